@@ -3,6 +3,7 @@
 #include "InputAnalysis.h"
 #include "ReverbSettings.h"
 
+#include <climits>
 #include <cmath>
 
 namespace
@@ -58,7 +59,11 @@ const juce::String TovalenHalvaneAudioProcessor::getName() const { return "Toval
 void TovalenHalvaneAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     reverbEngine.prepare (sampleRate);
-    duckSmoother.setUp (static_cast<int> (std::floor (0.08 * sampleRate)));
+
+    // One duck step per block; a rate too low for a whole step (or no rate at
+    // all) leaves no ramp, so a new target is taken at once.
+    const auto rampLength = std::floor (0.08 * sampleRate);
+    duckSmoother.setUp (rampLength >= 1.0 ? static_cast<int> (std::min (rampLength, double (INT_MAX))) : 0);
 }
 
 void TovalenHalvaneAudioProcessor::releaseResources()

@@ -2,9 +2,19 @@
 
 #include "Clamp.h"
 
+namespace
+{
+// The reverb sizes its delay lines as sampleRate x tuning / 44100 in int
+// arithmetic. Below 196 Hz its shortest line would hold no sample at all and
+// it would read outside it; far above any real rate the product overflows.
+constexpr double lowestReverbRate = 196.0;
+constexpr double highestReverbRate = 1.0e6;
+} // namespace
+
 void ReverbEngine::prepare (double sampleRate)
 {
-    reverb.setSampleRate (sampleRate);
+    reverb.setSampleRate (sampleRate >= lowestReverbRate ? std::min (sampleRate, highestReverbRate)
+                                                         : lowestReverbRate);
 
     reverbParams.roomSize = 0.5f;
     reverbParams.damping = 0.5f;
