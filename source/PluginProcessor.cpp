@@ -2,6 +2,8 @@
 
 #include "InputAnalysis.h"
 #include "ReverbSettings.h"
+#include "StateBlob.h"
+#include "StateRestore.h"
 
 #include <climits>
 #include <cmath>
@@ -118,15 +120,14 @@ void TovalenHalvaneAudioProcessor::changeProgramName (int, const juce::String&) 
 
 void TovalenHalvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = parameters.copyState();
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    // copyState holds the state's lock for the flush and the copy only.
+    writeStateBlob (parameters.copyState(), destData);
 }
 
 void TovalenHalvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    if (auto restored = readStateBlob (data, sizeInBytes); restored.isValid())
+        restoreState (parameters, restored);
 }
 
 bool TovalenHalvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,0 +1,149 @@
+#include "StateRestore.h"
+
+#include "FloatTolerance.h"
+#include "ParameterGrid.h"
+#include "ValueText.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+const juce::Identifier idKey { "id" };
+const juce::Identifier valueKey { "value" };
+
+struct Plan
+{
+    juce::RangedAudioParameter* parameter;
+    float value; // what the parameter holds once the restore is done
+};
+
+struct HeldText
+{
+    juce::ValueTree entry;
+    const Plan* plan;
+    juce::var original;
+};
+
+float currentValue (const juce::AudioProcessorValueTreeState& state, const juce::RangedAudioParameter& parameter)
+{
+    return state.getRawParameterValue (parameter.paramID)->load();
+}
+
+float defaultValue (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
+
+// The entry that the value-tree state binds to a parameter: the last child
+// naming it, whatever its tag.
+juce::ValueTree entryFor (const juce::ValueTree& root, const juce::String& parameterID)
+{
+    for (auto i = root.getNumChildren(); --i >= 0;)
+        if (root.getChild (i).getProperty (idKey).toString() == parameterID)
+            return root.getChild (i);
+
+    return {};
+}
+
+std::vector<Plan> planValues (const juce::AudioProcessorValueTreeState& state, const juce::ValueTree& restored)
+{
+    std::vector<Plan> plans;
+
+    for (auto* p : state.processor.getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+
+        if (parameter == nullptr || state.getParameter (parameter->paramID) != parameter)
+            continue;
+
+        const auto entry = entryFor (restored, parameter->paramID);
+        auto target = entry.hasProperty (valueKey) ? readValueText (entry[valueKey].toString())
+                                                   : defaultValue (*parameter);
+
+        // A value that is no number at all counts as no value.
+        if (std::isnan (target))
+            target = defaultValue (*parameter);
+
+        const auto current = currentValue (state, *parameter);
+        auto value = current;
+
+        if (! equalWithinTolerance (target, current))
+        {
+            const auto onGrid = bringOntoGrid (*parameter, target);
+
+            if (! equalWithinTolerance (onGrid, current))
+                value = onGrid;
+        }
+
+        plans.push_back ({ parameter, value });
+    }
+
+    return plans;
+}
+
+const Plan* planFor (const std::vector<Plan>& plans, const juce::var& id)
+{
+    for (const auto& plan : plans)
+        if (plan.parameter->paramID == id.toString())
+            return &plan;
+
+    return nullptr;
+}
+
+// The value-tree state listens to its own tree and reads any value written
+// into an entry back into the parameter, comparing exactly. Texts put back
+// after the restore go past it: they describe the values the parameters
+// already hold. The listener is a private base of the state; only a C-style
+// cast can name it.
+juce::ValueTree::Listener* treeListenerOf (juce::AudioProcessorValueTreeState& state)
+{
+    return (juce::ValueTree::Listener*) &state;
+}
+} // namespace
+
+void restoreState (juce::AudioProcessorValueTreeState& state, juce::ValueTree restored)
+{
+    const auto plans = planValues (state, restored);
+
+    // While the state binds its parameters to the new tree, every entry with
+    // a value reads as exactly the planned value, so the state sets each
+    // changing parameter once, through the host, and leaves every other one
+    // alone. An entry without a value gives the default there, as planned.
+    std::vector<HeldText> held;
+
+    for (auto entry : restored)
+    {
+        if (const auto* plan = planFor (plans, entry.getProperty (idKey)); plan != nullptr && entry.hasProperty (valueKey))
+        {
+            held.push_back ({ entry, plan, entry[valueKey] });
+            entry.setProperty (valueKey, static_cast<double> (plan->value), nullptr);
+        }
+    }
+
+    const auto childrenRead = restored.getNumChildren();
+    state.replaceState (restored);
+
+    auto* listener = treeListenerOf (state);
+
+    // An entry that names a parameter but is not its entry any more is left
+    // as it was read; the entry itself keeps its text while that text still
+    // reads as the parameter's value, and holds the value otherwise.
+    for (auto& text : held)
+    {
+        const auto bound = text.entry == entryFor (state.state, text.plan->parameter->paramID);
+
+        if (! bound || equalWithinTolerance (readValueText (text.original.toString()), text.plan->value))
+            text.entry.setPropertyExcludingListener (listener, valueKey, text.original, nullptr);
+    }
+
+    // Entries the state appended for parameters the tree lacked get their
+    // value here when the state's own flush had nothing to write.
+    for (const auto& plan : plans)
+    {
+        auto entry = entryFor (state.state, plan.parameter->paramID);
+
+        if (! entry.hasProperty (valueKey) && state.state.indexOf (entry) >= childrenRead)
+            entry.setProperty (valueKey, static_cast<double> (currentValue (state, *plan.parameter)), nullptr);
+    }
+}

@@ -1,0 +1,144 @@
+#include "StateFixture.h"
+
+#include <cstring>
+
+using SavedState = StateFixture;
+
+TEST_F (SavedState, FreshInstanceSavesTheKnownBlob)
+{
+    const auto block = save();
+
+    ASSERT_EQ (block.getSize(), 239u);
+    const auto* bytes = static_cast<const unsigned char*> (block.getData());
+    EXPECT_EQ (0, std::memcmp (bytes, "\x56\x43\x32\x21\xE6\x00\x00\x00", 8));
+    EXPECT_EQ (std::string (reinterpret_cast<const char*> (bytes) + 8, 230), freshText);
+    EXPECT_EQ (bytes[238], 0);
+
+    EXPECT_EQ (save(), block);
+    EXPECT_EQ (block, blobOf (freshText));
+}
+
+TEST_F (SavedState, SavingReplacesWhateverTheBlockHeld)
+{
+    juce::MemoryBlock block (5000, true);
+    processor.getStateInformation (block);
+    EXPECT_EQ (block, blobOf (freshText));
+}
+
+TEST_F (SavedState, WritesEachValueAsItsNumberText)
+{
+    const struct { const char* id; float raw; const char* text; } cases[] = {
+        { "WET", 0.5f, R"(<PARAM id="WET" value="0.5"/>)" },
+        { "DECAY", 2.35f, R"(<PARAM id="DECAY" value="2.349999904632568"/>)" },
+        { "DECAY", 0.1f, R"(<PARAM id="DECAY" value="0.1000000014901161"/>)" },
+        { "DECAY", 6.0f, R"(<PARAM id="DECAY" value="6.0"/>)" },
+        { "AUTO", 1.0f, R"(<PARAM id="AUTO" value="1.0"/>)" },
+        { "MODE", 2.0f, R"(<PARAM id="MODE" value="2.0"/>)" },
+        { "WIDTH", 0.0f, R"(<PARAM id="WIDTH" value="0.0"/>)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        set (c.id, c.raw);
+        EXPECT_NE (savedText().find (c.text), std::string::npos) << c.text << "\n" << savedText();
+    }
+
+    EXPECT_EQ (savedText().find ('\n'), std::string::npos);
+}
+
+TEST_F (SavedState, SavingChangesNoParameterAndTellsTheHostNothing)
+{
+    set ("WET", 0.7f);
+    reported.clear();
+    const auto before = values();
+
+    save();
+    save();
+
+    EXPECT_EQ (values(), before);
+    EXPECT_TRUE (reported.empty());
+}
+
+TEST_F (SavedState, RestoringTheFreshBlobChangesNothing)
+{
+    const auto fresh = save();
+    restore (fresh);
+
+    EXPECT_TRUE (reported.empty());
+    EXPECT_EQ (save(), fresh);
+}
+
+// Blobs that must be refused: the parameters, the host and the next save all
+// see the state from before.
+TEST_F (SavedState, RefusedBlobsChangeNothing)
+{
+    set ("WET", 0.7f);
+    set ("MODE", 2.0f);
+    const auto before = values();
+    const auto beforeBlob = save();
+    reported.clear();
+
+    const auto valid = blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/></PARAMETERS>)"));
+
+    auto withByte = [&] (size_t offset, char byte) {
+        auto copy = valid;
+        static_cast<char*> (copy.getData())[offset] = byte;
+        return copy;
+    };
+
+    auto deep = std::string();
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+
+    const struct { const char* name; juce::MemoryBlock blob; } cases[] = {
+        { "empty", {} },
+        { "eight bytes", juce::MemoryBlock (valid.getData(), 8) },
+        { "reversed magic", [&] { auto c = valid; std::memcpy (c.getData(), "\x21\x32\x43\x56", 4); return c; }() },
+        { "length zero", [&] { auto c = valid; std::memset (c.begin() + 4, 0, 4); return c; }() },
+        { "length negative", withByte (7, '\x80') },
+        { "zero at offset 8", withByte (8, 0) },
+        { "malformed", blobOf ("<PARAMETERS><PARAM id=\"WET\" value=\"0.1\"></PARAMETERS>") },
+        { "no element", blobOf (R"(<?xml version="1.0" encoding="UTF-8"?> )") },
+        { "plain text", blobOf ("WET=0.1") },
+        { "entity declarations",
+          blobOf (R"(<!DOCTYPE P [<!ENTITY x "&x;&x;">]><PARAMETERS><PARAM id="WET" value="&x;"/></PARAMETERS>)") },
+        { "nested far too deep", blobOf (deep) },
+    };
+
+    for (const auto& c : cases)
+    {
+        restore (c.blob);
+        EXPECT_EQ (values(), before) << c.name;
+        EXPECT_TRUE (reported.empty()) << c.name;
+        EXPECT_EQ (save(), beforeBlob) << c.name;
+    }
+}
+
+// The length field only bounds the text; a missing terminator or a zero
+// byte inside the text end it just as the written blob would.
+TEST_F (SavedState, TextEndsAtTheDataOrTheFirstZeroByte)
+{
+    const auto text = withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.5"/></PARAMETERS>)");
+
+    auto blobWithLength = [&] (juce::uint32 length, const std::string& body) {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (static_cast<int> (length));
+        out.write (body.data(), body.size());
+        return out.getMemoryBlock();
+    };
+
+    const struct { const char* name; juce::MemoryBlock blob; } cases[] = {
+        { "length past the end", blobWithLength (100000, text) },
+        { "length counting the zero", blobWithLength ((juce::uint32) text.size() + 1, text + '\0') },
+        { "no terminating zero", blobWithLength ((juce::uint32) text.size(), text) },
+        { "zero inside the text", blobWithLength (100, text + std::string ("\0<junk", 6)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        set ("WET", 0.1f);
+        restore (c.blob);
+        EXPECT_FLOAT_EQ (value ("WET"), 0.5f) << c.name;
+    }
+}
