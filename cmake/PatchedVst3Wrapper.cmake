@@ -1,0 +1,40 @@
+# The plug-in's VST 3 client is the framework's own wrapper source with one
+# patch of ours (patches/juce-vst3-private-state.patch): it checks the size
+# field of the framework's private record behind the saved state before using
+# it, and reads only records as the framework writes them. The patched copy
+# is compiled in place of the module's source; nothing else of the framework
+# changes.
+
+find_program(PATCH_PROGRAM patch REQUIRED)
+
+set(_juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+set(_wrapper_source "${_juce_client_dir}/VST3/juce_VST3_Wrapper.cpp")
+set(_wrapper_patch "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-private-state.patch")
+set(_patched_dir "${CMAKE_CURRENT_BINARY_DIR}/patched-vst3-client")
+set(_patched_entry "${_patched_dir}/juce_audio_plugin_client_VST3.cpp")
+set(_patched_wrapper "${_patched_dir}/VST3/juce_VST3_Wrapper.cpp")
+
+add_custom_command(
+    OUTPUT "${_patched_wrapper}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${_patched_dir}/VST3"
+    COMMAND ${CMAKE_COMMAND} -E copy "${_wrapper_source}" "${_patched_wrapper}"
+    COMMAND ${PATCH_PROGRAM} --quiet --forward --fuzz=0 -p1 -d "${_patched_dir}" -i "${_wrapper_patch}"
+    DEPENDS "${_wrapper_source}" "${_wrapper_patch}"
+    COMMENT "Patching the framework's VST 3 wrapper"
+    VERBATIM)
+
+file(WRITE "${_patched_entry}.in" "#include \"VST3/juce_VST3_Wrapper.cpp\"\n")
+configure_file("${_patched_entry}.in" "${_patched_entry}" COPYONLY)
+
+# The wrapper target takes the module's sources through this interface
+# library; swap the module's VST 3 entry for the patched one.
+get_target_property(_client_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+list(FILTER _client_sources EXCLUDE REGEX "/juce_audio_plugin_client_VST3\\.cpp$")
+list(APPEND _client_sources "${_patched_entry}")
+set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${_client_sources})
+
+# The wrapper's own relative includes ("../utility/...") resolve against the
+# module's VST3 folder.
+set_source_files_properties("${_patched_entry}" PROPERTIES
+    OBJECT_DEPENDS "${_patched_wrapper}"
+    INCLUDE_DIRECTORIES "${_juce_client_dir}/VST3")

@@ -1,0 +1,152 @@
+// The state road a host takes: IComponent::getState and setState on the built
+// module, with the framework's private bypass record behind the plug-in's
+// own blob.
+
+#include "RawVst3Module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using namespace Steinberg;
+
+namespace
+{
+const std::string bundle = TOVALEN_BUILT_BUNDLE;
+const std::string recordMagic = "JUCEPrivateData";
+
+std::vector<char> blobOf (const std::string& text)
+{
+    std::vector<char> blob { 0x56, 0x43, 0x32, 0x21 };
+    const auto n = static_cast<std::uint32_t> (text.size());
+    for (int i = 0; i < 4; ++i)
+        blob.push_back (static_cast<char> ((n >> (8 * i)) & 0xFF));
+    blob.insert (blob.end(), text.begin(), text.end());
+    blob.push_back (0);
+    return blob;
+}
+
+std::string withWet (const char* value)
+{
+    return std::string (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMETERS><PARAM id="AUTO" value="0.0"/>)"
+                        R"(<PARAM id="DECAY" value="1.5"/><PARAM id="MODE" value="1.0"/><PARAM id="WET" value=")")
+         + value + R"("/><PARAM id="WIDTH" value="1.0"/></PARAMETERS>)";
+}
+
+struct ComponentState : ::testing::Test
+{
+    static void SetUpTestSuite()
+    {
+        module = new rawvst3::Module (bundle);
+        ASSERT_TRUE (module->isLoaded()) << bundle;
+    }
+
+    void SetUp() override
+    {
+        component = module->createComponent();
+        ASSERT_NE (component, nullptr);
+    }
+
+    void TearDown() override { rawvst3::Module::destroy (component); }
+
+    // The framework's tail behind a blob, as a fresh component writes it.
+    std::vector<char> freshTail()
+    {
+        auto fresh = rawvst3::saveState (*component);
+        return { fresh.begin() + 239, fresh.end() };
+    }
+
+    static inline rawvst3::Module* module = nullptr;
+    Vst::IComponent* component = nullptr;
+};
+
+void setBypassInRecord (std::vector<char>& tail, bool on)
+{
+    const std::string key ("Bypass\0", 7);
+    const auto at = std::search (tail.begin(), tail.end(), key.begin(), key.end());
+    ASSERT_NE (at, tail.end());
+    // after the name: a one-byte-long size (01 01), then the marker of a
+    // bool, 2 for true and 3 for false
+    *(at + 7 + 2) = on ? 2 : 3;
+}
+} // namespace
+
+TEST_F (ComponentState, FreshStateIsTheBlobFollowedByTheFrameworkRecord)
+{
+    const auto saved = rawvst3::saveState (*component);
+
+    ASSERT_GT (saved.size(), 239u + 8 + 8 + recordMagic.size());
+    EXPECT_EQ (std::vector<char> (saved.begin(), saved.begin() + 239), blobOf (withWet ("0.2999999821186066")));
+    EXPECT_EQ (std::string (saved.end() - (long) recordMagic.size(), saved.end()), recordMagic);
+}
+
+TEST_F (ComponentState, RoundTripKeepsValuesBytesAndBypass)
+{
+    auto tail = freshTail();
+    setBypassInRecord (tail, true);
+
+    auto state = blobOf (withWet ("0.3"));
+    state.insert (state.end(), tail.begin(), tail.end());
+
+    ASSERT_EQ (rawvst3::restoreState (*component, state), kResultTrue);
+    EXPECT_EQ (rawvst3::saveState (*component), state);
+
+    auto* second = module->createComponent();
+    ASSERT_NE (second, nullptr);
+    rawvst3::restoreState (*second, rawvst3::saveState (*component));
+    EXPECT_EQ (rawvst3::saveState (*second), state);
+    rawvst3::Module::destroy (second);
+}
+
+// Damage to the framework's record must not reach outside the data; the
+// plug-in's blob in front of it is still read.
+TEST_F (ComponentState, DamagedRecordsAreSurvived)
+{
+    const auto cleanTail = freshTail();
+    const auto sizeField = cleanTail.size() - recordMagic.size() - 8;
+
+    auto withSize = [&] (std::uint64_t size) {
+        auto tail = cleanTail;
+        std::memcpy (tail.data() + sizeField, &size, 8);
+        return tail;
+    };
+
+    auto withCount = [&] {
+        auto tail = cleanTail;
+        // the property count right after the record's type name becomes huge
+        const auto at = 8 + recordMagic.size() + 1;
+        tail[at] = 4;
+        tail.insert (tail.begin() + (long) at + 1, { '\xff', '\xff', '\xff', '\x7f' });
+        tail.erase (tail.begin() + (long) at + 5);
+        return tail;
+    };
+
+    const struct { const char* name; std::vector<char> tail; } cases[] = {
+        { "size far beyond the data", withSize (0x7FFFFFFFFFFFFF00ull) },
+        { "size one byte too large", withSize (cleanTail.size() - 16 - recordMagic.size() + 1 + 239) },
+        { "size wrapping around", withSize (~std::uint64_t (0)) },
+        { "huge count inside the record", withCount() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto state = blobOf (withWet ("0.75"));
+        state.insert (state.end(), c.tail.begin(), c.tail.end());
+
+        rawvst3::restoreState (*component, state);
+        const auto saved = rawvst3::saveState (*component);
+        const auto expected = blobOf (withWet ("0.75"));
+        ASSERT_GT (saved.size(), expected.size());
+        EXPECT_EQ (std::vector<char> (saved.begin(), saved.begin() + (long) expected.size()), expected);
+
+        rawvst3::restoreState (*component, blobOf (withWet ("0.2999999821186066")));
+    }
+
+    // Only the magic, no room for a size or a record.
+    std::vector<char> tiny (recordMagic.begin(), recordMagic.end());
+    tiny.insert (tiny.begin(), 8, '\xff');
+    rawvst3::restoreState (*component, tiny);
+    const auto saved = rawvst3::saveState (*component);
+    EXPECT_EQ (std::vector<char> (saved.begin(), saved.begin() + 239), blobOf (withWet ("0.2999999821186066")));
+}
