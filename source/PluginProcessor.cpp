@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "InputAnalysis.h"
+#include "PluginEditor.h"
 #include "ReverbSettings.h"
 #include "StateBlob.h"
 #include "StateRestore.h"
@@ -107,7 +108,7 @@ bool TovalenHalvaneAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TovalenHalvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TovalenHalvaneAudioProcessorEditor (*this);
 }
 
 bool TovalenHalvaneAudioProcessor::hasEditor() const { return true; }
