@@ -2,18 +2,43 @@
 
 namespace
 {
-float channelRms (const float* samples, int numSamples) noexcept
+float rmsFromSumOfSquares (double sumOfSquares, int numSamples) noexcept
 {
-    // Single-precision squares, summed in sample order in double precision.
-    double sumOfSquares = 0.0;
+    return static_cast<float> (std::sqrt (sumOfSquares / numSamples));
+}
+
+double square (float sample) noexcept
+{
+    // Squared in single precision, then widened for the sum.
+    const float squared = sample * sample;
+    return static_cast<double> (squared);
+}
+
+// Each channel's squares are summed in sample order. Two channels are summed
+// in one pass so that their two dependency chains overlap.
+void channelPairRms (const float* a, const float* b, int numSamples, float& rmsA, float& rmsB) noexcept
+{
+    double sumA = 0.0;
+    double sumB = 0.0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float square = samples[i] * samples[i];
-        sumOfSquares += static_cast<double> (square);
+        sumA += square (a[i]);
+        sumB += square (b[i]);
     }
 
-    return static_cast<float> (std::sqrt (sumOfSquares / numSamples));
+    rmsA = rmsFromSumOfSquares (sumA, numSamples);
+    rmsB = rmsFromSumOfSquares (sumB, numSamples);
+}
+
+float channelRms (const float* samples, int numSamples) noexcept
+{
+    double sum = 0.0;
+
+    for (int i = 0; i < numSamples; ++i)
+        sum += square (samples[i]);
+
+    return rmsFromSumOfSquares (sum, numSamples);
 }
 
 float channelPeak (const float* samples, int numSamples) noexcept
@@ -33,12 +58,21 @@ InputMeasurement measureInput (const juce::AudioBuffer<float>& buffer) noexcept
 
     if (numSamples > 0 && ! buffer.hasBeenCleared())
     {
-        for (int channel = 0; channel < numChannels; ++channel)
+        int channel = 0;
+
+        for (; channel + 1 < numChannels; channel += 2)
         {
-            const auto* samples = buffer.getReadPointer (channel);
-            rmsSum += channelRms (samples, numSamples);
-            peakSum += channelPeak (samples, numSamples);
+            float rmsA = 0.0f, rmsB = 0.0f;
+            channelPairRms (buffer.getReadPointer (channel), buffer.getReadPointer (channel + 1), numSamples, rmsA, rmsB);
+            rmsSum += rmsA;
+            rmsSum += rmsB;
         }
+
+        if (channel < numChannels)
+            rmsSum += channelRms (buffer.getReadPointer (channel), numSamples);
+
+        for (channel = 0; channel < numChannels; ++channel)
+            peakSum += channelPeak (buffer.getReadPointer (channel), numSamples);
     }
 
     const auto divisor = static_cast<float> (std::max (1, numChannels));
