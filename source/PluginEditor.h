@@ -96,7 +96,7 @@ private:
     juce::Array<float> levelHistory;
     int historyWriteIndex = 0;
 
-    // Read-only access for the tests.
+    // The tests read the display state and reach the widgets through this.
     friend struct EditorProbe;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TovalenHalvaneAudioProcessorEditor)
