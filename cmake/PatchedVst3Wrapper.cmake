@@ -38,3 +38,10 @@ set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${_
 set_source_files_properties("${_patched_entry}" PROPERTIES
     OBJECT_DEPENDS "${_patched_wrapper}"
     INCLUDE_DIRECTORIES "${_juce_client_dir}/VST3")
+
+# In sanitizer and fuzzing trees the module's instrumentation refers to
+# runtimes that only the executable loading it carries, so the framework's
+# no-undefined rule for the module is lifted there.
+if(TOVALEN_SANITIZE OR TOVALEN_BUILD_FUZZERS)
+    target_link_options(TovalenHalvane_VST3 PRIVATE "-Wl,-z,undefs")
+endif()

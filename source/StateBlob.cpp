@@ -153,10 +153,13 @@ juce::ValueTree readStateBlob (const void* data, int sizeInBytes)
     const auto* zero = static_cast<const char*> (std::memchr (begin, 0, available));
     const std::string text (begin, zero != nullptr ? zero : begin + available);
 
-    if (text.empty() || ! isSafeToParse (text))
+    // The parser steps over a multi-byte character without looking at its
+    // continuation bytes, so text that is not UTF-8 could lead it past the
+    // end; such text is as unreadable as malformed XML.
+    if (text.empty() || ! juce::CharPointer_UTF8::isValidString (text.c_str(), static_cast<int> (text.size()))
+        || ! isSafeToParse (text))
         return {};
 
-    // Decoding from our own zero-terminated copy keeps every read inside it.
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size())));
 
     if (xml == nullptr)

@@ -18,11 +18,13 @@ struct Plan
     float value; // what the parameter holds once the restore is done
 };
 
-struct HeldText
+// An attribute set aside while the value-tree state binds to the new tree.
+struct HeldAttribute
 {
     juce::ValueTree entry;
-    const Plan* plan;
+    juce::Identifier key;
     juce::var original;
+    const Plan* plan;
 };
 
 float currentValue (const juce::AudioProcessorValueTreeState& state, const juce::RangedAudioParameter& parameter)
@@ -92,9 +94,9 @@ const Plan* planFor (const std::vector<Plan>& plans, const juce::var& id)
 }
 
 // The value-tree state listens to its own tree and reads any value written
-// into an entry back into the parameter, comparing exactly. Texts put back
-// after the restore go past it: they describe the values the parameters
-// already hold. The listener is a private base of the state; only a C-style
+// into an entry back into the parameter, comparing exactly; a changed ID
+// would even re-bind the parameter. Attributes put back after the restore go
+// past it: they describe what the parameters already hold. The listener is a private base of the state; only a C-style
 // cast can name it.
 juce::ValueTree::Listener* treeListenerOf (juce::AudioProcessorValueTreeState& state)
 {
@@ -106,17 +108,28 @@ void restoreState (juce::AudioProcessorValueTreeState& state, juce::ValueTree re
 {
     const auto plans = planValues (state, restored);
 
-    // While the state binds its parameters to the new tree, every entry with
-    // a value reads as exactly the planned value, so the state sets each
-    // changing parameter once, through the host, and leaves every other one
-    // alone. An entry without a value gives the default there, as planned.
-    std::vector<HeldText> held;
+    // While the state binds its parameters to the new tree, every entry it
+    // binds reads as exactly the planned value (an entry without a value
+    // gives the default, as planned), and every other child naming a
+    // parameter is hidden from it. So the state sets each changing parameter
+    // once, through the host, and leaves every other one alone.
+    std::vector<HeldAttribute> held;
 
     for (auto entry : restored)
     {
-        if (const auto* plan = planFor (plans, entry.getProperty (idKey)); plan != nullptr && entry.hasProperty (valueKey))
+        const auto* plan = planFor (plans, entry.getProperty (idKey));
+
+        if (plan == nullptr)
+            continue;
+
+        if (entry != entryFor (restored, plan->parameter->paramID))
         {
-            held.push_back ({ entry, plan, entry[valueKey] });
+            held.push_back ({ entry, idKey, entry[idKey], plan });
+            entry.setProperty (idKey, juce::String(), nullptr);
+        }
+        else if (entry.hasProperty (valueKey))
+        {
+            held.push_back ({ entry, valueKey, entry[valueKey], plan });
             entry.setProperty (valueKey, static_cast<double> (plan->value), nullptr);
         }
     }
@@ -124,17 +137,18 @@ void restoreState (juce::AudioProcessorValueTreeState& state, juce::ValueTree re
     const auto childrenRead = restored.getNumChildren();
     state.replaceState (restored);
 
+    // The hidden children get their IDs back as they were read; an entry
+    // keeps its value text while that text still reads as the parameter's
+    // value, and holds the value otherwise.
     auto* listener = treeListenerOf (state);
 
-    // An entry that names a parameter but is not its entry any more is left
-    // as it was read; the entry itself keeps its text while that text still
-    // reads as the parameter's value, and holds the value otherwise.
-    for (auto& text : held)
+    for (auto& attribute : held)
     {
-        const auto bound = text.entry == entryFor (state.state, text.plan->parameter->paramID);
+        const auto keep = attribute.key == idKey
+                       || equalWithinTolerance (readValueText (attribute.original.toString()), attribute.plan->value);
 
-        if (! bound || equalWithinTolerance (readValueText (text.original.toString()), text.plan->value))
-            text.entry.setPropertyExcludingListener (listener, valueKey, text.original, nullptr);
+        if (keep)
+            attribute.entry.setPropertyExcludingListener (listener, attribute.key, attribute.original, nullptr);
     }
 
     // Entries the state appended for parameters the tree lacked get their

@@ -58,7 +58,9 @@ public:
     {
         const auto available = static_cast<Steinberg::int64> (bytes.size()) - position;
         const auto count = std::max<Steinberg::int64> (0, std::min<Steinberg::int64> (numBytes, available));
-        std::memcpy (buffer, bytes.data() + position, static_cast<size_t> (count));
+        if (count > 0)
+            std::memcpy (buffer, bytes.data() + position, static_cast<size_t> (count));
+
         position += count;
 
         if (numBytesRead != nullptr)

@@ -100,6 +100,7 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
         { "malformed", blobOf ("<PARAMETERS><PARAM id=\"WET\" value=\"0.1\"></PARAMETERS>") },
         { "no element", blobOf (R"(<?xml version="1.0" encoding="UTF-8"?> )") },
         { "plain text", blobOf ("WET=0.1") },
+        { "not UTF-8", blobOf (withHeader ("<PARAMETERS><PARAM id=\"WET\" value=\"0.1\"/>\xF0")) },
         { "entity declarations",
           blobOf (R"(<!DOCTYPE P [<!ENTITY x "&x;&x;">]><PARAMETERS><PARAM id="WET" value="&x;"/></PARAMETERS>)") },
         { "nested far too deep", blobOf (deep) },

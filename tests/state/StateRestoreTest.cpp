@@ -173,17 +173,27 @@ TEST_F (StateRestore, KeptTextsFollowLaterChanges)
     EXPECT_NE (savedText().find (R"(id="WET" value="0.5999999642372131")"), std::string::npos) << savedText();
 }
 
-// A restore whose entries change nothing is silent even for a processor that
-// has been changed and flushed before.
+// Restoring what was just saved is silent, whatever state was restored
+// before, duplicates and entries without values included.
 TEST_F (StateRestore, RestoringTheCurrentStateTellsTheHostNothing)
 {
-    set ("WET", 0.42f);
-    set ("MODE", 0.0f);
-    const auto blob = save();
-    reported.clear();
+    const std::string states[] = {
+        freshWith ({ { "WET", "0.42" }, { "MODE", "0" } }),
+        root (R"(<X id="WET" value="1.75"/><PARAM id="MODE" vaLue="0"/><PAREM id="MODE" value="2"/>)"),
+        root (param ("AUTO", "1") + R"(<PARAM id="AUTO"/>)" + param ("WET", "0.3") + param ("WET", "0.7")),
+    };
 
-    restore (blob);
+    for (const auto& text : states)
+    {
+        restore (blobOf (withHeader (text)));
+        const auto blob = save();
+        const auto before = values();
+        reported.clear();
 
-    EXPECT_TRUE (reported.empty());
-    EXPECT_EQ (save(), blob);
+        restore (blob);
+
+        EXPECT_TRUE (reported.empty()) << text;
+        EXPECT_EQ (values(), before) << text;
+        EXPECT_EQ (save(), blob) << text;
+    }
 }
