@@ -21,6 +21,17 @@ float glowFraction (float level)
     return juce::jmin (fraction, 1.0f);
 }
 
+// Keeps a trace point where the software renderer's fixed-point arithmetic
+// can still hold it: far-off levels stay 100000 pixels out, which looks the
+// same, and a non-number (a host-side fault) sits on the centre line.
+float drawableTraceY (float y, float centreY)
+{
+    if (std::isnan (y))
+        return centreY;
+
+    return juce::jlimit (-100000.0f, 100000.0f, y);
+}
+
 juce::Rectangle<float> box (float x, float y, float width, float height)
 {
     return { x, y, width, height };
@@ -299,7 +310,7 @@ void TovalenHalvaneAudioProcessorEditor::paint (juce::Graphics& g)
         {
             const auto v = levelHistory.getUnchecked ((historyWriteIndex + i) % n);
             const juce::Point<float> point (analyser.getX() + static_cast<float> (i) * step,
-                                            centreY + v * (-analyser.getHeight()) * 0.35f);
+                                            drawableTraceY (centreY + v * (-analyser.getHeight()) * 0.35f, centreY));
 
             if (i == 0)
                 trace.startNewSubPath (point);

@@ -182,12 +182,25 @@ TEST_F (EditorPaint, DuckBarAtHalf)
     EXPECT_EQ (at (image, 830, 435), Colors::panelLight);
 }
 
+// A level far above 1 takes the trace out of the box, upwards and unclipped.
+TEST_F (EditorPaint, LoudLevelsLeaveTheBox)
+{
+    ticks (3, 1.0e6f, 0.0f);
+    const auto image = paintWindow (*editor);
+
+    // The rise from the last quiet point (x 843.6) is all but vertical.
+    EXPECT_TRUE (isTrace (at (image, 843, 100))) << describe (at (image, 843, 100));
+    EXPECT_TRUE (isTrace (at (image, 843, 30))) << describe (at (image, 843, 30));
+    EXPECT_FALSE (isTrace (at (image, 700, 100)));
+}
+
 // Levels far above 1, infinities and NaN published by a faulty host paint:
 // the bars stop at their troughs.
 TEST_F (EditorPaint, FaultyLevelsPaintBounded)
 {
     setParameter ("AUTO", 1.0f);
-    const float inputs[] = { 1.0e6f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
+    const float inputs[] = { 1.0e6f, 1.0e30f, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN() };
 
     for (const auto input : inputs)
     {
