@@ -48,10 +48,11 @@ struct Run
 };
 
 // Frames with a level and a duck that rise and fall over about two seconds.
-Run measure (TovalenHalvaneAudioProcessor& processor, TovalenHalvaneAudioProcessorEditor& editor, int frames)
+Run measure (TovalenHalvaneAudioProcessor& processor, TovalenHalvaneAudioProcessorEditor& editor, int frames,
+             juce::Image::PixelFormat format)
 {
     constexpr int warmUpFrames = 20;
-    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (format, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
 
     std::vector<double> full, windowOnly, ticks;
 
@@ -100,16 +101,21 @@ int main (int argc, char** argv)
     std::printf ("editor %d x %d, JUCE software renderer, %d frames each\n", editor.getWidth(), editor.getHeight(),
                  frames);
 
-    for (const auto autoMode : { true, false })
+    // An opaque X11 window paints into an RGB image; ARGB is the general case.
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
     {
-        processor.parameters.getParameter ("AUTO")->setValueNotifyingHost (autoMode ? 1.0f : 0.0f);
-        const auto run = measure (processor, editor, frames);
+        for (const auto autoMode : { true, false })
+        {
+            processor.parameters.getParameter ("AUTO")->setValueNotifyingHost (autoMode ? 1.0f : 0.0f);
+            const auto run = measure (processor, editor, frames, format);
 
-        std::printf ("AUTO MODE %s\n", autoMode ? "on (with the glow)" : "off");
-        print ("  full repaint (window + children)", run.full);
-        print ("  window paint only", run.windowOnly);
-        print ("  timer tick", run.tick);
-        std::printf ("  full repaints at 62.5 a second: %.1f %% of one core\n", run.full.median * 62.5 / 10.0);
+            std::printf ("%s image, AUTO MODE %s\n", format == juce::Image::RGB ? "RGB (as a window)" : "ARGB",
+                         autoMode ? "on (with the glow)" : "off");
+            print ("  full repaint (window + children)", run.full);
+            print ("  window paint only", run.windowOnly);
+            print ("  timer tick", run.tick);
+            std::printf ("  full repaints at 62.5 a second: %.1f %% of one core\n", run.full.median * 62.5 / 10.0);
+        }
     }
 
     return 0;

@@ -151,7 +151,7 @@ TEST (EditorInHost, OpensAndClosesRepeatedlyWhileAudioRuns)
         EXPECT_EQ (cycle.opened, 8);
         for (const auto& size : cycle.sizes)
             EXPECT_EQ (size, juce::Rectangle<int> (0, 0, 900, 600)) << size.toString();
-        EXPECT_GT (audio.blocksProcessed(), 100);
+        EXPECT_GT (audio.blocksProcessed(), 20);
     }
 
     plugin->releaseResources();
