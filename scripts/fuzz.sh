@@ -16,11 +16,15 @@ build=$1
 seconds=$2
 per_target=$(((seconds + 1) / 2))
 
+# A tree configured elsewhere (say, for the sanitizer test run) is kept as it
+# is, only with the fuzzers switched on; it must be a clang tree.
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
     CC=clang CXX=clang++ cmake -S . -B "$build" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTOVALEN_SANITIZE=address,undefined \
         -DTOVALEN_BUILD_FUZZERS=ON >/dev/null
+elif ! grep -q '^TOVALEN_BUILD_FUZZERS:BOOL=ON' "$build/CMakeCache.txt"; then
+    cmake -S . -B "$build" -DTOVALEN_BUILD_FUZZERS=ON >/dev/null
 fi
 
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target fuzz_set_state fuzz_component_state

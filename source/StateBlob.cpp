@@ -62,10 +62,10 @@ bool skipPast (const std::string& text, size_t& i, const char* terminator)
 }
 
 // True for text that the framework's parser can take without harm: no
-// document type declaration (whose entities it would expand without bound)
-// and no element nested deeper than maximumDepth. Quoted attribute values,
-// comments, CDATA and processing instructions are stepped over, as the
-// parser does.
+// document type declaration (whose entities it would expand without bound),
+// no processing instruction but the leading declaration, and no element
+// nested deeper than maximumDepth. Quoted attribute values, comments, CDATA
+// and the declaration are stepped over, as the parser does.
 bool isSafeToParse (const std::string& text)
 {
     int depth = 0;
@@ -90,8 +90,13 @@ bool isSafeToParse (const std::string& text)
         if (text.compare (i, 2, "<!") == 0)
             return false;
 
+        // The declaration may open the text; a processing instruction
+        // anywhere else can send the parser round in circles.
         if (text.compare (i, 2, "<?") == 0)
         {
+            if (i != 0)
+                return false;
+
             if (! skipPast (text, i, "?>"))
                 return true;
             continue;
@@ -160,7 +165,10 @@ juce::ValueTree readStateBlob (const void* data, int sizeInBytes)
         || ! isSafeToParse (text))
         return {};
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size())));
+    // Decoding to code points and back gives every character one spelling
+    // (no over-long forms), so the tree reads the same after a save.
+    const auto decoded = juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+    const auto xml = juce::parseXML (juce::String (decoded.toUTF32()));
 
     if (xml == nullptr)
         return {};

@@ -181,6 +181,8 @@ TEST_F (StateRestore, RestoringTheCurrentStateTellsTheHostNothing)
         freshWith ({ { "WET", "0.42" }, { "MODE", "0" } }),
         root (R"(<X id="WET" value="1.75"/><PARAM id="MODE" vaLue="0"/><PAREM id="MODE" value="2"/>)"),
         root (param ("AUTO", "1") + R"(<PARAM id="AUTO"/>)" + param ("WET", "0.3") + param ("WET", "0.7")),
+        // an over-long UTF-8 form in a tag
+        "<P\xC1\xAF>" + param ("WIDTH", "0.5") + "</P\xC1\xAF>",
     };
 
     for (const auto& text : states)
