@@ -23,10 +23,20 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const char* param
 {
     const juce::NormalisableRange<float> range { minimum, maximum, 0.01f };
 
+    // The framework's own reading, except that "nan" counts as no number:
+    // the range cannot bring a not-a-number into itself, and a host that
+    // sets the value it reads from a text would hand it to the reverb.
+    const auto attributes = juce::AudioParameterFloatAttributes().withValueFromStringFunction (
+        [] (const juce::String& text)
+        {
+            const auto value = text.getFloatValue();
+            return std::isnan (value) ? 0.0f : value;
+        });
+
     // The initial value is the default brought onto the 0.01 grid, as a
     // restored default would be, so a fresh instance and a restored one agree.
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { parameterID, 0 }, name, range,
-                                                        range.snapToLegalValue (defaultValue));
+                                                        range.snapToLegalValue (defaultValue), attributes);
 }
 } // namespace
 
@@ -77,6 +87,17 @@ void TovalenHalvaneAudioProcessor::releaseResources()
 void TovalenHalvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    // Output channels that the layout gives no input (the second channel of
+    // mono in, stereo out) carry no signal. The framework's VST 3 client hands
+    // them over holding its scratch buffer's last content, that is the
+    // previous block's output; run through the reverb again at its dry gain
+    // above 1, that would grow block by block without bound.
+    const auto firstOutputOnly = getTotalNumInputChannels();
+    const auto endOfOutputs = std::min (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (auto channel = firstOutputOnly; channel < endOfOutputs; ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
 
     const auto measurement = measureInput (buffer);
     inputLevel.store (measurement.level, std::memory_order_relaxed);

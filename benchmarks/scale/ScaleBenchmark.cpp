@@ -1,0 +1,107 @@
+// How many stereo instances of the plug-in one core carries: loads N
+// instances of the built bundle through the project's VST 3 host and
+// processes them block by block at 48 kHz in blocks of 256 frames, as a
+// host's audio thread does, then prints the CPU time per instance per second
+// of audio and the instance count that fits one core.
+//
+//   tovalen-scale [instances] [seconds of audio]     (default 64 and 10)
+
+#include "PluginHost.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + static_cast<double> (now.tv_nsec) * 1.0e-9;
+}
+
+// One pass of the given audio through every instance, block by block; the
+// CPU time it took on this thread.
+double render (juce::OwnedArray<juce::AudioPluginInstance>& instances, const juce::AudioBuffer<float>& input,
+               juce::AudioBuffer<float>& block)
+{
+    juce::MidiBuffer midi;
+    const auto start = threadCpuSeconds();
+
+    for (int position = 0; position + blockSize <= input.getNumSamples(); position += blockSize)
+    {
+        for (auto* instance : instances)
+        {
+            block.copyFrom (0, 0, input, 0, position, blockSize);
+            block.copyFrom (1, 0, input, 1, position, blockSize);
+            instance->processBlock (block, midi);
+        }
+    }
+
+    return threadCpuSeconds() - start;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    const auto count = argc > 1 ? std::max (1, juce::String (argv[1]).getIntValue()) : 64;
+    const auto seconds = argc > 2 ? std::max (1.0, juce::String (argv[2]).getDoubleValue()) : 10.0;
+
+    juce::OwnedArray<juce::AudioPluginInstance> instances;
+    juce::String error;
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto instance = PluginHost::load (PluginHost::builtBundle(), sampleRate, blockSize, error);
+
+        if (instance == nullptr)
+        {
+            std::printf ("error: %s\n", error.toRawUTF8());
+            return 1;
+        }
+
+        instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+        instance->prepareToPlay (sampleRate, blockSize);
+        instances.add (instance.release());
+    }
+
+    // Noise at a level that keeps the input analysis, the duck and the
+    // reverb busy; half the instances in automatic mode.
+    juce::AudioBuffer<float> input (2, static_cast<int> (seconds * sampleRate));
+    juce::Random random (1);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            input.setSample (channel, i, 0.25f * (2.0f * random.nextFloat() - 1.0f));
+
+    for (int i = 0; i < count; i += 2)
+        if (auto* automatic = instances[i]->getParameters()[3])
+            automatic->setValueNotifyingHost (1.0f);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    // A short warm-up pass, then the measured one.
+    juce::AudioBuffer<float> warmUp (input.getArrayOfWritePointers(), 2, 0, static_cast<int> (sampleRate / 2));
+    render (instances, warmUp, block);
+    const auto cpu = render (instances, input, block);
+
+    const auto audioSeconds = static_cast<double> (input.getNumSamples() / blockSize * blockSize) / sampleRate;
+    const auto perInstance = cpu / (count * audioSeconds);
+
+    std::printf ("%d stereo instances, %.1f s of audio at %.0f Hz in blocks of %d\n", count, audioSeconds, sampleRate,
+                 blockSize);
+    std::printf ("CPU time:               %.3f s\n", cpu);
+    std::printf ("per instance per second of audio: %.1f us (%.3f %% of a core)\n", perInstance * 1.0e6,
+                 perInstance * 100.0);
+    std::printf ("instances that fit one core:      %.0f\n", 1.0 / perInstance);
+
+    for (auto* instance : instances)
+        instance->releaseResources();
+
+    return 0;
+}

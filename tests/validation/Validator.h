@@ -1,0 +1,110 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// What every validation step shares: a way to open the plug-in, a seeded
+// source of randomness, and the checks that run after each step. A failed
+// check is counted and printed; the run goes on, so one run shows every fault.
+class Validator
+{
+public:
+    Validator (juce::int64 seed, int rounds);
+
+    std::unique_ptr<juce::AudioPluginInstance> open (double sampleRate, int blockSize);
+
+    juce::Random& random() noexcept { return rng; }
+    int rounds() const noexcept { return roundCount; }
+
+    // Records a failure for the step now running (any thread).
+    void fail (const juce::String& what);
+    void expect (bool condition, const juce::String& what)
+    {
+        if (! condition)
+            fail (what);
+    }
+    int failures() const noexcept { return failureCount.load(); }
+
+    void beginStep (const juce::String& name);
+
+    // Noise in -amplitude .. amplitude on every channel.
+    static void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float amplitude);
+
+    // One processing call, counted for heap calls on this thread, then the
+    // output checked: no NaN, infinity or subnormal sample. JUCE 7.0.5's VST 3
+    // client itself allocates on every call (it copies a channel map per bus)
+    // and takes the processor's callback lock and the parameters' listener
+    // locks, so through the host only heap calls beyond the framework's own
+    // count fail; that count is measured at opening with the bypassed call,
+    // which runs the framework's path without the plug-in's processBlock.
+    // The plug-in's processBlock alone is held to zero, locks included, by
+    // the in-process real-time tests. While an editor is open, the framework's
+    // parameter attachments hand each host change to the message thread from
+    // inside the call, through its message queue, which allocates; steps with
+    // an open editor pass false.
+    void process (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer, const juce::String& where,
+                  bool countHeapCalls = true);
+    void processBypassed (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer,
+                          const juce::String& where);
+
+    void checkSamples (const juce::AudioBuffer<float>& buffer, const juce::String& where);
+
+    // Every host parameter finite and within 0..1.
+    void checkParameters (juce::AudioPluginInstance& plugin, const juce::String& where);
+
+    // Releases, prepares again, and checks that silence in gives silence out.
+    void checkSilenceAfterRelease (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize,
+                                   const juce::String& where);
+
+    // Sets every parameter but the bypass to a random value.
+    void randomiseParameters (juce::AudioPluginInstance& plugin, juce::Random& random);
+
+    // The plug-in's own part of the host's saved state, and the host state
+    // with that part replaced.
+    static juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+    static juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component);
+
+    // Runs the message loop until `done` is true (checked every few ms) or
+    // the time runs out.
+    static bool runMessageLoopUntil (std::function<bool()> done, int timeoutMs);
+
+private:
+    void afterProcessing (juce::AudioBuffer<float>& buffer, long heapCalls, const juce::String& where,
+                          bool countHeapCalls = true);
+    void measureFrameworkHeapCalls (juce::AudioPluginInstance& plugin);
+
+    juce::Random rng;
+    int roundCount;
+    std::atomic<int> failureCount { 0 };
+    juce::String step;
+    juce::CriticalSection printLock;
+    std::atomic<long> frameworkHeapCalls { -1 };
+    int printed = 0;
+};
+
+// An editor in a desktop window of the host's, as a host shows it.
+class EditorWindow
+{
+public:
+    explicit EditorWindow (juce::AudioPluginInstance& plugin);
+    ~EditorWindow();
+
+    bool isOpen() const noexcept { return editor != nullptr; }
+
+private:
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::Component> window;
+};
+
+// The steps, each in its own file.
+void validateOpening (Validator&);
+void validateProcessing (Validator&);
+void validateBypass (Validator&);
+void validateAutomation (Validator&);
+void validateThreads (Validator&);
+void validateEditor (Validator&);
+void validateState (Validator&);
+void validateValueText (Validator&);
