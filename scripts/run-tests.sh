@@ -13,5 +13,6 @@ cmake --build "$build" --parallel "$(nproc)"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
-# Bounded fuzzing of the saved state, in its own sanitizer build.
-scripts/fuzz.sh build/asan 60
+# The tests and the validation run again under the sanitizers, with bounded
+# fuzzing of the saved state in the same AddressSanitizer build.
+scripts/sanitizers.sh

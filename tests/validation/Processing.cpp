@@ -93,7 +93,7 @@ void validateProcessing (Validator& v)
                 plugin->prepareToPlay (rate, maximumBlock);
 
                 const auto channels = std::max (layout.input.size(), layout.output.size());
-                const auto totalSamples = std::max (8 * std::max (blockSize, 1), static_cast<int> (rate / 40.0));
+                const auto totalSamples = std::max (8 * std::max (blockSize, 1), static_cast<int> (rate / 10.0));
                 processFor (v, *plugin, channels, blockSize, blockSize == 1 ? totalSamples / 4 : totalSamples, where);
 
                 v.checkParameters (*plugin, where);

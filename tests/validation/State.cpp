@@ -148,7 +148,7 @@ void validateState (Validator& v)
 
     v.beginStep ("restores from random host states");
 
-    for (int i = 0; i < 100 * v.rounds(); ++i)
+    for (int i = 0; i < 300 * v.rounds(); ++i)
     {
         const auto blob = randomBytes (random, 400);
         plugin->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
@@ -158,7 +158,7 @@ void validateState (Validator& v)
 
     v.beginStep ("restores from random and damaged plug-in states");
 
-    for (int i = 0; i < 400 * v.rounds(); ++i)
+    for (int i = 0; i < 2000 * v.rounds(); ++i)
     {
         const auto component = i % 5 == 0 ? randomBytes (random, 400) : mutate (validComponent, random);
         const auto blob = Validator::withComponentState (valid, component);
