@@ -63,11 +63,22 @@ bool skipPast (const std::string& text, size_t& i, const char* terminator)
 
 // True for text that the framework's parser can take without harm: no
 // document type declaration (whose entities it would expand without bound),
-// no processing instruction but the leading declaration, and no element
-// nested deeper than maximumDepth. Quoted attribute values, comments, CDATA
-// and the declaration are stepped over, as the parser does.
+// no "<?" but the leading declaration (anywhere else it can send the parser
+// round in circles), no unterminated character reference at the end, and no
+// element nested deeper than maximumDepth. Quoted attribute values,
+// comments, CDATA and the declaration are stepped over, as the parser does.
 bool isSafeToParse (const std::string& text)
 {
+    // Well-formed text has no "<?" but at its start, whatever the context.
+    if (text.find ("<?", 1) != std::string::npos)
+        return false;
+
+    // The parser steps one character past a numeric character reference
+    // that runs into the end of the text.
+    if (const auto reference = text.rfind ("&#");
+        reference != std::string::npos && text.find (';', reference) == std::string::npos)
+        return false;
+
     int depth = 0;
     size_t i = 0;
 
@@ -90,13 +101,8 @@ bool isSafeToParse (const std::string& text)
         if (text.compare (i, 2, "<!") == 0)
             return false;
 
-        // The declaration may open the text; a processing instruction
-        // anywhere else can send the parser round in circles.
         if (text.compare (i, 2, "<?") == 0)
         {
-            if (i != 0)
-                return false;
-
             if (! skipPast (text, i, "?>"))
                 return true;
             continue;
@@ -111,6 +117,10 @@ bool isSafeToParse (const std::string& text)
 
         for (++i; i < text.size() && text[i] != '>'; ++i)
         {
+            // A stray "<" inside a tag may open an element for the parser.
+            if (text[i] == '<' && ++depth > maximumDepth)
+                return false;
+
             if (text[i] == '"' || text[i] == '\'')
             {
                 const auto quote = text.find (text[i], i + 1);

@@ -104,6 +104,8 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
         { "entity declarations",
           blobOf (R"(<!DOCTYPE P [<!ENTITY x "&x;&x;">]><PARAMETERS><PARAM id="WET" value="&x;"/></PARAMETERS>)") },
         { "nested far too deep", blobOf (deep) },
+        { "character reference cut off by the end",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>&#x)")) },
         { "processing instruction inside",
           blobOf (withHeader (R"(<PARAMETERS><?pi x?><PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
     };
