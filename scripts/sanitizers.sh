@@ -28,8 +28,14 @@ CC=clang CXX=clang++ cmake -S . -B "$asan" \
 cmake --build "$asan" --parallel "$jobs"
 elapsed "ASan build" "$start"
 
+# JUCE loads the X libraries at run time and unloads them when its windowing
+# goes; what they keep in their globals then looks leaked and cannot be
+# named. Preloaded, they stay resident for the leak check.
+x_libraries="libX11.so.6 libXext.so.6 libXcursor.so.1 libXinerama.so.1 libXrandr.so.2 libXrender.so.1"
+
 start=$SECONDS
-"${display[@]}" ctest --test-dir "$asan" --output-on-failure --parallel "$jobs" --timeout 900
+LD_PRELOAD="$x_libraries" "${display[@]}" \
+    ctest --test-dir "$asan" --output-on-failure --parallel "$jobs" --timeout 900
 elapsed "ASan tests and validation" "$start"
 
 if [[ -x scripts/fuzz.sh ]]; then
