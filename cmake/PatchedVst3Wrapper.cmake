@@ -1,25 +1,35 @@
-# The plug-in's VST 3 client is the framework's own wrapper source with one
-# patch of ours (patches/juce-vst3-private-state.patch): it checks the size
-# field of the framework's private record behind the saved state before using
-# it, and reads only records as the framework writes them. The patched copy
-# is compiled in place of the module's source; nothing else of the framework
-# changes.
+# The plug-in's VST 3 client is the framework's own wrapper source with two
+# patches of ours: patches/juce-vst3-private-state.patch checks the size field
+# of the framework's private record behind the saved state before using it,
+# and reads only records as the framework writes them;
+# patches/juce-vst3-process-without-allocation.patch gives the wrapper its own
+# copy of the shared VST 3 helpers in which a process call no longer copies
+# (and so allocates) a channel map. The patched copies are compiled in place
+# of the module's source; nothing else of the framework changes.
 
 find_program(PATCH_PROGRAM patch REQUIRED)
 
 set(_juce_client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
 set(_wrapper_source "${_juce_client_dir}/VST3/juce_VST3_Wrapper.cpp")
-set(_wrapper_patch "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-private-state.patch")
+set(_common_header "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
+set(_wrapper_patches
+    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-private-state.patch"
+    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-process-without-allocation.patch")
 set(_patched_dir "${CMAKE_CURRENT_BINARY_DIR}/patched-vst3-client")
 set(_patched_entry "${_patched_dir}/juce_audio_plugin_client_VST3.cpp")
 set(_patched_wrapper "${_patched_dir}/VST3/juce_VST3_Wrapper.cpp")
 
+set(_apply_patches)
+foreach(_patch IN LISTS _wrapper_patches)
+    list(APPEND _apply_patches COMMAND ${PATCH_PROGRAM} --quiet --forward --fuzz=0 -p1 -d "${_patched_dir}" -i "${_patch}")
+endforeach()
+
 add_custom_command(
     OUTPUT "${_patched_wrapper}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${_patched_dir}/VST3"
-    COMMAND ${CMAKE_COMMAND} -E copy "${_wrapper_source}" "${_patched_wrapper}"
-    COMMAND ${PATCH_PROGRAM} --quiet --forward --fuzz=0 -p1 -d "${_patched_dir}" -i "${_wrapper_patch}"
-    DEPENDS "${_wrapper_source}" "${_wrapper_patch}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${_wrapper_source}" "${_common_header}" "${_patched_dir}/VST3"
+    ${_apply_patches}
+    DEPENDS "${_wrapper_source}" "${_common_header}" ${_wrapper_patches}
     COMMENT "Patching the framework's VST 3 wrapper"
     VERBATIM)
 

@@ -23,36 +23,21 @@ std::unique_ptr<juce::AudioPluginInstance> Validator::open (double sampleRate, i
     if (plugin == nullptr)
         fail ("the plug-in did not load: " + error);
     else
-        measureFrameworkHeapCalls (*plugin);
+        primeProcessing (*plugin);
 
     return plugin;
 }
 
-// Also primes the host's and the client's channel lists, which grow on an
-// instance's first call.
-void Validator::measureFrameworkHeapCalls (juce::AudioPluginInstance& plugin)
+// The host's and the client's channel lists grow on an instance's first
+// call; the steps count heap calls from the second call on.
+void Validator::primeProcessing (juce::AudioPluginInstance& plugin)
 {
     plugin.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> buffer (2, 512);
     buffer.clear();
     juce::MidiBuffer midi;
-    long least = -1;
-
-    for (int i = 0; i < 4; ++i)
-    {
-        RealtimeGuard guard;
-        plugin.processBlockBypassed (buffer, midi);
-        least = least < 0 ? guard.heapCalls() : std::min (least, guard.heapCalls());
-    }
-
-    // A plain call ends the host's bypass again before the steps begin.
     plugin.processBlock (buffer, midi);
     plugin.releaseResources();
-
-    if (frameworkHeapCalls < 0)
-        std::printf ("the framework's VST 3 client and host make %ld heap calls per processing call\n", least);
-
-    frameworkHeapCalls = frameworkHeapCalls < 0 ? least : std::min (frameworkHeapCalls.load(), least);
 }
 
 void Validator::beginStep (const juce::String& name)
@@ -119,9 +104,8 @@ void Validator::processBypassed (juce::AudioPluginInstance& plugin, juce::AudioB
 void Validator::afterProcessing (juce::AudioBuffer<float>& buffer, long heapCalls, const juce::String& where,
                                  bool countHeapCalls)
 {
-    if (countHeapCalls && heapCalls > frameworkHeapCalls)
-        fail (where + ": " + juce::String (heapCalls) + " heap calls inside the processing call, the framework's own "
-              + juce::String (frameworkHeapCalls.load()));
+    if (countHeapCalls && heapCalls > 0)
+        fail (where + ": " + juce::String (heapCalls) + " heap calls inside the processing call");
 
     checkSamples (buffer, where);
 }

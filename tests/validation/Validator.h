@@ -34,17 +34,14 @@ public:
     static void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float amplitude);
 
     // One processing call, counted for heap calls on this thread, then the
-    // output checked: no NaN, infinity or subnormal sample. JUCE 7.0.5's VST 3
-    // client itself allocates on every call (it copies a channel map per bus)
-    // and takes the processor's callback lock and the parameters' listener
-    // locks, so through the host only heap calls beyond the framework's own
-    // count fail; that count is measured at opening with the bypassed call,
-    // which runs the framework's path without the plug-in's processBlock.
-    // The plug-in's processBlock alone is held to zero, locks included, by
-    // the in-process real-time tests. While an editor is open, the framework's
-    // parameter attachments hand each host change to the message thread from
-    // inside the call, through its message queue, which allocates; steps with
-    // an open editor pass false.
+    // output checked: no NaN, infinity or subnormal sample. Through the host
+    // no heap call at all may happen inside the call. Locks are not counted
+    // here: the framework's VST 3 client takes the processor's callback lock
+    // and the parameters' listener locks; the plug-in's processBlock alone is
+    // held to zero locks by the in-process real-time tests. While an editor
+    // is open, the framework's parameter attachments hand each host change to
+    // the message thread from inside the call, through its message queue,
+    // which allocates; steps with an open editor pass false.
     void process (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer, const juce::String& where,
                   bool countHeapCalls = true);
     void processBypassed (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer,
@@ -74,14 +71,13 @@ public:
 private:
     void afterProcessing (juce::AudioBuffer<float>& buffer, long heapCalls, const juce::String& where,
                           bool countHeapCalls = true);
-    void measureFrameworkHeapCalls (juce::AudioPluginInstance& plugin);
+    void primeProcessing (juce::AudioPluginInstance& plugin);
 
     juce::Random rng;
     int roundCount;
     std::atomic<int> failureCount { 0 };
     juce::String step;
     juce::CriticalSection printLock;
-    std::atomic<long> frameworkHeapCalls { -1 };
     int printed = 0;
 };
 
