@@ -36,6 +36,12 @@ bool describe (const juce::File& bundle, juce::PluginDescription& description, j
     return true;
 }
 
+void enableDesktopWindows()
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::Desktop::getInstance().getDisplays();
+}
+
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate, int blockSize,
                                                  juce::String& error)
 {

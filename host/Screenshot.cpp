@@ -4,12 +4,11 @@
 //
 //   tovalen-screenshot output.png [path/to/TovalenHalvane.vst3]
 
+#include "EditorWindow.h"
+#include "LoopingPlayback.h"
 #include "PluginHost.h"
-#include "TestSignal.h"
 
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 namespace
 {
@@ -17,87 +16,22 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 480;
 constexpr int settleMilliseconds = 2600;
 
-// JUCE installs its X error handlers, and turns on Xlib's thread support, only
-// in a JUCE application of its own. This program hosts windows like one, so it
-// says so before X is first opened; without the handlers, a harmless X error
-// (a window-manager atom missing on a bare X server) would end the process.
-void behaveAsJuceApplication()
-{
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    juce::Desktop::getInstance().getDisplays();
-}
-
-// Processes the test signal in real time, block by block.
-class AudioThread
-{
-public:
-    explicit AudioThread (juce::AudioProcessor& plugin)
-        : input (TestSignal::make (2, sampleRate, 0.6, 1.1)),
-          thread ([this, &plugin] { run (plugin); })
-    {
-    }
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-private:
-    void run (juce::AudioProcessor& plugin)
-    {
-        juce::AudioBuffer<float> block (2, blockSize);
-        juce::MidiBuffer midi;
-        const auto period = std::chrono::microseconds (static_cast<int> (1.0e6 * blockSize / sampleRate));
-        auto next = std::chrono::steady_clock::now();
-        int position = 0;
-
-        while (running.load())
-        {
-            for (int channel = 0; channel < 2; ++channel)
-                block.copyFrom (channel, 0, input, channel, position, blockSize);
-
-            position = (position + blockSize) % (input.getNumSamples() - blockSize);
-            plugin.processBlock (block, midi);
-
-            next += period;
-            std::this_thread::sleep_until (next);
-        }
-    }
-
-    juce::AudioBuffer<float> input;
-    std::atomic<bool> running { true };
-    std::thread thread;
-};
-
 // Shows the editor, waits for the display to fill, then captures the screen.
 class Session : private juce::Timer
 {
 public:
-    Session (juce::AudioPluginInstance& plugin, juce::File output) : target (std::move (output))
+    Session (juce::AudioPluginInstance& plugin, juce::File output) : target (std::move (output)), window (plugin)
     {
-        editor.reset (plugin.createEditorIfNeeded());
-
-        if (editor == nullptr)
+        if (! window.isOpen())
         {
             finish ("the plug-in gave no editor");
             return;
         }
 
-        window.addAndMakeVisible (*editor);
-        window.setBounds (editor->getLocalBounds());
-        window.addToDesktop (0);
-        window.setVisible (true);
         startTimer (settleMilliseconds);
     }
 
-    ~Session() override
-    {
-        stopTimer();
-        window.removeFromDesktop();
-        window.removeAllChildren();
-        editor.reset();
-    }
+    ~Session() override { stopTimer(); }
 
     juce::String error;
 
@@ -128,8 +62,7 @@ private:
     }
 
     juce::File target;
-    juce::Component window;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    EditorWindow window;
 };
 } // namespace
 
@@ -142,7 +75,7 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    behaveAsJuceApplication();
+    PluginHost::enableDesktopWindows();
 
     const auto output = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     const auto bundle = argc > 2 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])
@@ -160,7 +93,7 @@ int main (int argc, char** argv)
     plugin->prepareToPlay (sampleRate, blockSize);
 
     {
-        AudioThread audio (*plugin);
+        LoopingPlayback playback (*plugin, sampleRate, blockSize);
         Session session (*plugin, output);
         juce::MessageManager::getInstance()->runDispatchLoop();
         error = session.error;

@@ -6,6 +6,7 @@
 // The seed fixes every random choice; rounds scales how much each step does.
 // Exits with 1 if any check failed.
 
+#include "PluginHost.h"
 #include "Validator.h"
 
 #include <cstdio>
@@ -13,14 +14,6 @@
 
 namespace
 {
-// JUCE turns on its X error handling only in an application of its own; this
-// program hosts windows like one and says so before X is first opened.
-void behaveAsJuceApplication()
-{
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    juce::Desktop::getInstance().getDisplays();
-}
-
 const std::map<juce::String, void (*) (Validator&)> steps {
     { "open", validateOpening },       { "process", validateProcessing }, { "bypass", validateBypass },
     { "automation", validateAutomation }, { "threads", validateThreads }, { "editor", validateEditor },
@@ -67,7 +60,7 @@ int main (int argc, char* argv[])
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    behaveAsJuceApplication();
+    PluginHost::enableDesktopWindows();
 
     std::printf ("validating with seed %lld, %d round(s)\n", static_cast<long long> (seed), rounds);
     Validator validator (seed, rounds);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorWindow.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -79,20 +81,6 @@ private:
     juce::String step;
     juce::CriticalSection printLock;
     int printed = 0;
-};
-
-// An editor in a desktop window of the host's, as a host shows it.
-class EditorWindow
-{
-public:
-    explicit EditorWindow (juce::AudioPluginInstance& plugin);
-    ~EditorWindow();
-
-    bool isOpen() const noexcept { return editor != nullptr; }
-
-private:
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<juce::Component> window;
 };
 
 // The steps, each in its own file.
