@@ -96,8 +96,8 @@ const Plan* planFor (const std::vector<Plan>& plans, const juce::var& id)
 // The value-tree state listens to its own tree and reads any value written
 // into an entry back into the parameter, comparing exactly; a changed ID
 // would even re-bind the parameter. Attributes put back after the restore go
-// past it: they describe what the parameters already hold. The listener is a private base of the state; only a C-style
-// cast can name it.
+// past it: they describe what the parameters already hold. The listener is a
+// private base of the state; only a C-style cast can name it.
 juce::ValueTree::Listener* treeListenerOf (juce::AudioProcessorValueTreeState& state)
 {
     return (juce::ValueTree::Listener*) &state;
