@@ -2,24 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-// Nearest whole number, a value exactly halfway going to the even one.
-float roundHalfToEven (float value)
-{
-    const auto lower = std::floor (value);
-    const auto fraction = value - lower;
-
-    if (fraction > 0.5f)
-        return lower + 1.0f;
-
-    if (fraction < 0.5f)
-        return lower;
-
-    return std::fmod (lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
-}
-} // namespace
-
 float bringOntoGrid (const juce::RangedAudioParameter& parameter, float target)
 {
     jassert (! std::isnan (target));
@@ -29,13 +11,10 @@ float bringOntoGrid (const juce::RangedAudioParameter& parameter, float target)
 
     const auto& range = parameter.getNormalisableRange();
 
+    // The nearest whole index; in the default rounding mode a value exactly
+    // halfway goes to the even one.
     if (dynamic_cast<const juce::AudioParameterChoice*> (&parameter) != nullptr)
-        return roundHalfToEven (juce::jlimit (range.start, range.end, target));
+        return std::nearbyint (juce::jlimit (range.start, range.end, target));
 
-    auto value = target;
-
-    if (range.interval > 0.0f)
-        value = range.start + range.interval * std::floor ((target - range.start) / range.interval + 0.5f);
-
-    return value <= range.start ? range.start : (value >= range.end ? range.end : value);
+    return range.snapToLegalValue (target);
 }

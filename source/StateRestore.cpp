@@ -15,7 +15,8 @@ const juce::Identifier valueKey { "value" };
 struct Plan
 {
     juce::RangedAudioParameter* parameter;
-    float value; // what the parameter holds once the restore is done
+    juce::ValueTree entry; // the child the parameter binds to, if any
+    float value;           // what the parameter holds once the restore is done
 };
 
 // An attribute set aside while the value-tree state binds to the new tree.
@@ -78,7 +79,7 @@ std::vector<Plan> planValues (const juce::AudioProcessorValueTreeState& state, c
                 value = onGrid;
         }
 
-        plans.push_back ({ parameter, value });
+        plans.push_back ({ parameter, entry, value });
     }
 
     return plans;
@@ -122,7 +123,7 @@ void restoreState (juce::AudioProcessorValueTreeState& state, juce::ValueTree re
         if (plan == nullptr)
             continue;
 
-        if (entry != entryFor (restored, plan->parameter->paramID))
+        if (entry != plan->entry)
         {
             held.push_back ({ entry, idKey, entry[idKey], plan });
             entry.setProperty (idKey, juce::String(), nullptr);
