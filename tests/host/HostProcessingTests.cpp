@@ -1,3 +1,4 @@
+#include "Noise.h"
 #include "PluginHost.h"
 #include "TestSignal.h"
 
@@ -44,17 +45,6 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 
-juce::AudioBuffer<float> noise (int numChannels, int numSamples)
-{
-    juce::Random random (42);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, (random.nextFloat() - 0.5f) * 0.5f);
-
-    return buffer;
-}
 } // namespace
 
 TEST_F (HostedPlugin, ListsFiveParametersAndTheFrameworksBypassWithTheirDefaults)
@@ -149,7 +139,7 @@ TEST_F (HostedPlugin, BypassPassesTheInputDry)
     plugin->getBypassParameter()->setValueNotifyingHost (1.0f);
     plugin->prepareToPlay (sampleRate, blockSize);
 
-    const auto input = noise (2, 8 * blockSize);
+    const auto input = makeNoise (2, 8 * blockSize, 42, 0.25f);
     auto output = input;
     render (output);
 

@@ -33,6 +33,28 @@ template <typename Char, size_t N>
     return ::testing::AssertionSuccess();
 }
 
+struct ClassRecord
+{
+    const unsigned char* id;
+    const char* category;
+};
+
+// Every field of a class record's 8-bit or 16-bit full form.
+template <typename Info>
+void expectFullRecord (const Info& info, const ClassRecord& expected)
+{
+    EXPECT_EQ (0, std::memcmp (info.cid, expected.id, 16));
+    EXPECT_EQ (info.cardinality, 0x7FFFFFFF);
+    EXPECT_TRUE (holdsExactly (info.category, expected.category));
+    EXPECT_TRUE (holdsExactly (info.name, "TOVALEN HALVANE"));
+    EXPECT_EQ (info.classFlags, 0u);
+    EXPECT_TRUE (holdsExactly (info.subCategories, "Fx|Fx|Reverb"));
+    EXPECT_TRUE (holdsExactly (info.vendor, "Brevalt"));
+    EXPECT_TRUE (holdsExactly (info.version, "1.0.0"));
+    // The version of the SDK the module is built with.
+    EXPECT_TRUE (holdsExactly (info.sdkVersion, kVstVersionString));
+}
+
 struct Factory : ::testing::Test
 {
     static void SetUpTestSuite()
@@ -87,7 +109,7 @@ TEST_F (Factory, ListsTheComponentThenTheController)
     ASSERT_NE (factory2, nullptr);
     ASSERT_NE (factory3, nullptr);
 
-    const struct { const unsigned char* id; const char* category; } records[] = {
+    const ClassRecord records[] = {
         { componentId, "Audio Module Class" },
         { controllerId, "Component Controller Class" },
     };
@@ -108,29 +130,12 @@ TEST_F (Factory, ListsTheComponentThenTheController)
         PClassInfo2 info2;
         std::memset (&info2, 0x55, sizeof (info2));
         ASSERT_EQ (factory2->getClassInfo2 (index, &info2), kResultOk);
-        EXPECT_EQ (0, std::memcmp (info2.cid, expected.id, 16));
-        EXPECT_EQ (info2.cardinality, 0x7FFFFFFF);
-        EXPECT_TRUE (holdsExactly (info2.category, expected.category));
-        EXPECT_TRUE (holdsExactly (info2.name, "TOVALEN HALVANE"));
-        EXPECT_EQ (info2.classFlags, 0u);
-        EXPECT_TRUE (holdsExactly (info2.subCategories, "Fx|Fx|Reverb"));
-        EXPECT_TRUE (holdsExactly (info2.vendor, "Brevalt"));
-        EXPECT_TRUE (holdsExactly (info2.version, "1.0.0"));
-        // The version of the SDK the module is built with.
-        EXPECT_TRUE (holdsExactly (info2.sdkVersion, kVstVersionString));
+        expectFullRecord (info2, expected);
 
         PClassInfoW infoW;
         std::memset (&infoW, 0x55, sizeof (infoW));
         ASSERT_EQ (factory3->getClassInfoUnicode (index, &infoW), kResultOk);
-        EXPECT_EQ (0, std::memcmp (infoW.cid, expected.id, 16));
-        EXPECT_EQ (infoW.cardinality, 0x7FFFFFFF);
-        EXPECT_TRUE (holdsExactly (infoW.category, expected.category));
-        EXPECT_TRUE (holdsExactly (infoW.name, "TOVALEN HALVANE"));
-        EXPECT_EQ (infoW.classFlags, 0u);
-        EXPECT_TRUE (holdsExactly (infoW.subCategories, "Fx|Fx|Reverb"));
-        EXPECT_TRUE (holdsExactly (infoW.vendor, "Brevalt"));
-        EXPECT_TRUE (holdsExactly (infoW.version, "1.0.0"));
-        EXPECT_TRUE (holdsExactly (infoW.sdkVersion, kVstVersionString));
+        expectFullRecord (infoW, expected);
     }
 
     factory2->release();

@@ -1,3 +1,4 @@
+#include "Noise.h"
 #include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,6 @@ juce::AudioBuffer<float> constant (int numChannels, int numSamples, float value)
 
     for (int channel = 0; channel < numChannels; ++channel)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, numSamples);
-
-    return buffer;
-}
-
-juce::AudioBuffer<float> noise (int numChannels, int numSamples, int seed)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, random.nextFloat() - 0.5f);
 
     return buffer;
 }
@@ -187,7 +176,7 @@ TEST_F (BlockProcessing, LeavesChannelsFromTheThirdOnAndTheMidiUntouched)
 {
     processor.prepareToPlay (48000.0, 256);
 
-    const auto input = noise (3, 256, 7);
+    const auto input = makeNoise (3, 256, 7, 0.5f);
     auto buffer = input;
 
     juce::MidiBuffer midi;
@@ -208,7 +197,7 @@ TEST_F (BlockProcessing, AutomaticWidthFollowsTheChannelCount)
 
     for (const auto& [channels, width] : { std::pair { 1, 0.7f }, { 2, 0.9f }, { 3, 0.9f } })
     {
-        auto buffer = noise (channels, 64, channels);
+        auto buffer = makeNoise (channels, 64, channels, 0.5f);
         process (buffer);
         EXPECT_EQ (engine().width, width) << channels << " channels";
     }
@@ -232,7 +221,7 @@ TEST_F (BlockProcessing, ManualModeTakesTheKnobsWithinTheLimits)
 TEST_F (BlockProcessing, ReleasedReverbTurnsSilenceIntoSilence)
 {
     processor.prepareToPlay (48000.0, 512);
-    auto loud = noise (2, 512, 9);
+    auto loud = makeNoise (2, 512, 9, 0.5f);
     process (loud);
 
     processor.releaseResources();
@@ -246,7 +235,7 @@ TEST_F (BlockProcessing, ABlockLongerThanPreparedIsProcessedWhole)
 {
     processor.prepareToPlay (48000.0, 64);
 
-    auto buffer = noise (2, 8192, 11);
+    auto buffer = makeNoise (2, 8192, 11, 0.5f);
     const auto input = buffer;
     process (buffer);
 

@@ -1,3 +1,4 @@
+#include "Noise.h"
 #include "PluginProcessor.h"
 #include "RealtimeGuard.h"
 
@@ -50,9 +51,7 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorLocksInEitherMode)
 
             auto& target = block % 7 == 0 ? mono : (block % 11 == 0 ? three : buffer);
 
-            for (int channel = 0; channel < target.getNumChannels(); ++channel)
-                for (int i = 0; i < target.getNumSamples(); ++i)
-                    target.setSample (channel, i, (random.nextFloat() - 0.5f) * (block % 50 < 25 ? 1.5f : 0.01f));
+            fillNoise (target, random, block % 50 < 25 ? 0.75f : 0.005f);
 
             RealtimeGuard guard;
             processor.processBlock (target, midi);

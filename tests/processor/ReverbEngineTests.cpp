@@ -1,21 +1,10 @@
+#include "Noise.h"
 #include "ReverbEngine.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::AudioBuffer<float> noise (int numChannels, int numSamples, int seed)
-{
-    juce::Random random (seed);
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
-
-    return buffer;
-}
-
 bool sameSamples (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB)
 {
     return std::memcmp (a.getReadPointer (channelA), b.getReadPointer (channelB),
@@ -98,7 +87,7 @@ TEST (ReverbEngine, ResetEmptiesTheTailSoSilenceStaysSilent)
     ReverbEngine engine;
     engine.prepare (48000.0);
 
-    auto loud = noise (2, 4096, 1);
+    auto loud = makeNoise (2, 4096, 1, 1.0f);
     engine.process (loud);
 
     engine.reset();
@@ -116,7 +105,7 @@ TEST (ReverbEngine, ProcessesOneOrTwoChannelsAndLeavesTheRestAlone)
     ReverbEngine engine;
     engine.prepare (48000.0);
 
-    const auto input = noise (3, 512, 2);
+    const auto input = makeNoise (3, 512, 2, 1.0f);
     auto buffer = input;
     engine.process (buffer);
 
@@ -124,7 +113,7 @@ TEST (ReverbEngine, ProcessesOneOrTwoChannelsAndLeavesTheRestAlone)
     EXPECT_FALSE (sameSamples (buffer, 1, input, 1));
     EXPECT_TRUE (sameSamples (buffer, 2, input, 2)) << "a third channel is neither read nor written";
 
-    auto mono = noise (1, 512, 3);
+    auto mono = makeNoise (1, 512, 3, 1.0f);
     const auto monoInput = mono;
     engine.process (mono);
     EXPECT_FALSE (sameSamples (mono, 0, monoInput, 0));
@@ -146,7 +135,7 @@ TEST (ReverbEngine, TwoChannelProcessingMatchesTheBareReverb)
     bare.setSampleRate (48000.0);
     bare.setParameters (engine.getParameters());
 
-    const auto input = noise (2, 1024, 4);
+    const auto input = makeNoise (2, 1024, 4, 1.0f);
     auto viaEngine = input;
     auto viaReverb = input;
     engine.process (viaEngine);

@@ -18,7 +18,7 @@ void validateAutomation (Validator& v)
 
         for (int block = 0; block < 400 * v.rounds(); ++block)
         {
-            Validator::fillNoise (buffer, v.random(), block % 20 < 10 ? 0.8f : 0.01f);
+            fillNoise (buffer, v.random(), block % 20 < 10 ? 0.8f : 0.01f);
 
             for (int start = 0; start < buffer.getNumSamples(); start += 32)
             {
@@ -41,7 +41,7 @@ void validateAutomation (Validator& v)
 
         for (int block = 0; block < 400 * v.rounds(); ++block)
         {
-            Validator::fillNoise (buffer, v.random(), 0.5f);
+            fillNoise (buffer, v.random(), 0.5f);
             v.process (*plugin, buffer, "block " + juce::String (block));
         }
     }

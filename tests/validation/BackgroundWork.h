@@ -35,7 +35,7 @@ private:
 
         while (running)
         {
-            Validator::fillNoise (buffer, random, random.nextBool() ? 0.5f : 0.02f);
+            fillNoise (buffer, random, random.nextBool() ? 0.5f : 0.02f);
 
             for (int start = 0; start < buffer.getNumSamples(); start += 32)
             {

@@ -6,7 +6,7 @@ namespace
 bool passesDry (Validator& v, juce::AudioPluginInstance& plugin, bool viaBypassedCall, const juce::String& where)
 {
     juce::AudioBuffer<float> buffer (2, 512);
-    Validator::fillNoise (buffer, v.random(), 0.5f);
+    fillNoise (buffer, v.random(), 0.5f);
     juce::AudioBuffer<float> input (buffer);
 
     if (viaBypassedCall)
@@ -77,7 +77,7 @@ void validateBypass (Validator& v)
     {
         bypass->setValueNotifyingHost (on ? 1.0f : 0.0f);
         juce::AudioBuffer<float> buffer (2, 512);
-        Validator::fillNoise (buffer, v.random(), 0.5f);
+        fillNoise (buffer, v.random(), 0.5f);
         v.process (*plugin, buffer, "before saving");
 
         juce::MemoryBlock state;

@@ -2,6 +2,7 @@
 // what the host cannot see is in reach: the published level and duck, and
 // the processor's own processBlock alone (no heap call, no lock).
 
+#include "Noise.h"
 #include "PluginProcessor.h"
 #include "RealtimeGuard.h"
 
@@ -62,9 +63,7 @@ TEST (InProcessRun, EveryRateBlockSizeAndLayoutKeepsOutputAndPublishedValuesSane
                 juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, 0, length);
                 const auto amplitude = amplitudes[random.nextInt (6)];
 
-                for (int channel = 0; channel < channels; ++channel)
-                    for (int i = 0; i < length; ++i)
-                        block.setSample (channel, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
+                fillNoise (block, random, amplitude);
 
                 long heapCalls = 0, locks = 0;
                 {

@@ -54,7 +54,7 @@ void processFor (Validator& v, juce::AudioPluginInstance& plugin, int channels, 
     {
         const auto length = blockSize > 0 ? blockSize : random.nextInt (4097);
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, 0, length);
-        Validator::fillNoise (block, random, amplitudeFor (random));
+        fillNoise (block, random, amplitudeFor (random));
         v.process (plugin, block, where + ", block of " + juce::String (length));
         done += std::max (length, 1);
     }

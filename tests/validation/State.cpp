@@ -89,7 +89,7 @@ void checkStillWorks (Validator& v, juce::AudioPluginInstance& plugin, const juc
     v.checkParameters (plugin, where);
 
     juce::AudioBuffer<float> buffer (2, 256);
-    Validator::fillNoise (buffer, v.random(), 0.5f);
+    fillNoise (buffer, v.random(), 0.5f);
     v.process (plugin, buffer, where);
 
     juce::MemoryBlock state;
@@ -120,7 +120,7 @@ void validateState (Validator& v)
             plugin->getBypassParameter()->setValueNotifyingHost (random.nextBool() ? 1.0f : 0.0f);
 
         juce::AudioBuffer<float> buffer (2, 256);
-        Validator::fillNoise (buffer, random, 0.5f);
+        fillNoise (buffer, random, 0.5f);
         v.process (*plugin, buffer, "before saving");
 
         juce::MemoryBlock first;

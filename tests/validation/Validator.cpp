@@ -60,17 +60,6 @@ void Validator::fail (const juce::String& what)
     std::fflush (stdout);
 }
 
-void Validator::fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float amplitude)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            samples[i] = amplitude * (2.0f * random.nextFloat() - 1.0f);
-    }
-}
-
 void Validator::process (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer, const juce::String& where,
                          bool countHeapCalls)
 {

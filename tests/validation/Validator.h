@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorWindow.h"
+#include "Noise.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,9 +32,6 @@ public:
     int failures() const noexcept { return failureCount.load(); }
 
     void beginStep (const juce::String& name);
-
-    // Noise in -amplitude .. amplitude on every channel.
-    static void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float amplitude);
 
     // One processing call, counted for heap calls on this thread, then the
     // output checked: no NaN, infinity or subnormal sample. Through the host
