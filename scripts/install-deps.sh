@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     juce-modules-source
-    libgtest-dev libbenchmark-dev
+    libgtest-dev
     xvfb xauth fonts-dejavu-core
     clang libclang-rt-14-dev
     patch
