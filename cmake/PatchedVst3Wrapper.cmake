@@ -1,11 +1,16 @@
-# The plug-in's VST 3 client is the framework's own wrapper source with two
-# patches of ours: patches/juce-vst3-private-state.patch checks the size field
-# of the framework's private record behind the saved state before using it,
-# and reads only records as the framework writes them;
-# patches/juce-vst3-process-without-allocation.patch gives the wrapper its own
-# copy of the shared VST 3 helpers in which a process call no longer copies
-# (and so allocates) a channel map. The patched copies are compiled in place
-# of the module's source; nothing else of the framework changes.
+# The plug-in's VST 3 client is the framework's own wrapper source with three
+# patches of ours, applied in this order:
+# - juce-vst3-private-state.patch checks the size field of the framework's
+#   private record behind the saved state before using it, and reads only
+#   records as the framework writes them;
+# - juce-vst3-process-without-allocation.patch gives the wrapper its own copy
+#   of the shared VST 3 helpers in which a process call no longer copies (and
+#   so allocates) a channel map;
+# - juce-vst3-host-buffer-shapes.patch processes host buses that carry more
+#   channels than their arrangement, and blocks longer than the host's
+#   promised maximum, in pieces of that maximum.
+# The patched copies are compiled in place of the module's source; nothing
+# else of the framework changes.
 
 find_program(PATCH_PROGRAM patch REQUIRED)
 
@@ -14,7 +19,8 @@ set(_wrapper_source "${_juce_client_dir}/VST3/juce_VST3_Wrapper.cpp")
 set(_common_header "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
 set(_wrapper_patches
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-private-state.patch"
-    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-process-without-allocation.patch")
+    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-process-without-allocation.patch"
+    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-host-buffer-shapes.patch")
 set(_patched_dir "${CMAKE_CURRENT_BINARY_DIR}/patched-vst3-client")
 set(_patched_entry "${_patched_dir}/juce_audio_plugin_client_VST3.cpp")
 set(_patched_wrapper "${_patched_dir}/VST3/juce_VST3_Wrapper.cpp")
