@@ -4,6 +4,7 @@
 #include "pluginterfaces/vst/vsttypes.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 using namespace Steinberg;
 
@@ -186,4 +187,36 @@ TEST_F (Factory, RefusesAnUnknownClass)
     EXPECT_NE (factory->createInstance (reinterpret_cast<FIDString> (processorInterfaceId), FUnknown_iid, &obj),
                kResultOk);
     EXPECT_EQ (obj, nullptr);
+}
+
+// Each call makes a factory of its own, so one host thread's release never
+// pulls a factory out from under another.
+TEST_F (Factory, EveryCallGetsAFactoryOfItsOwn)
+{
+    auto* second = module->factory();
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (second, factory);
+
+    factory->release();
+    factory = nullptr;
+
+    EXPECT_EQ (second->countClasses(), 2);
+    PClassInfo info {};
+    EXPECT_EQ (second->getClassInfo (1, &info), kResultOk);
+    EXPECT_TRUE (holdsExactly (info.name, "TOVALEN HALVANE"));
+    second->release();
+}
+
+// Hosts that scan on several threads make their first calls at once; each
+// race needs a module that no call has touched yet, so each runs in a new
+// process.
+TEST (FactoryOnAFreshLoad, FirstCallsFromManyThreadsAllSeeCompleteRecords)
+{
+    for (int run = 0; run < 20; ++run)
+    {
+        juce::ChildProcess race;
+        ASSERT_TRUE (race.start (juce::StringArray { TOVALEN_FACTORY_RACE, TOVALEN_BUILT_BUNDLE }));
+        const auto output = race.readAllProcessOutput();
+        EXPECT_EQ (race.getExitCode(), 0u) << "run " << run << ": " << output;
+    }
 }
