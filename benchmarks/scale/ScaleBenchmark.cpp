@@ -2,7 +2,10 @@
 // instances of the built bundle through the project's VST 3 host and
 // processes them block by block at 48 kHz in blocks of 256 frames, as a
 // host's audio thread does, then prints the CPU time per instance per second
-// of audio and the instance count that fits one core.
+// of audio and the instance count that fits one core. The same figures for as
+// many bare juce::Reverb instances, each with its own delay lines, stand
+// beside them: the floor that the framework's reverb sets, cache effects
+// included.
 //
 //   tovalen-scale [instances] [seconds of audio]     (default 64 and 10)
 
@@ -25,10 +28,10 @@ double threadCpuSeconds()
 
 // One pass of the given audio through every instance, block by block; the
 // CPU time it took on this thread.
-double render (juce::OwnedArray<juce::AudioPluginInstance>& instances, const juce::AudioBuffer<float>& input,
-               juce::AudioBuffer<float>& block)
+template <typename Instances, typename Process>
+double render (Instances& instances, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& block,
+               Process process)
 {
-    juce::MidiBuffer midi;
     const auto start = threadCpuSeconds();
 
     for (int position = 0; position + blockSize <= input.getNumSamples(); position += blockSize)
@@ -37,11 +40,25 @@ double render (juce::OwnedArray<juce::AudioPluginInstance>& instances, const juc
         {
             block.copyFrom (0, 0, input, 0, position, blockSize);
             block.copyFrom (1, 0, input, 1, position, blockSize);
-            instance->processBlock (block, midi);
+            process (*instance, block);
         }
     }
 
     return threadCpuSeconds() - start;
+}
+
+// A warm-up pass over the first half second, then the measured pass; the CPU
+// time per instance per second of audio.
+template <typename Instances, typename Process>
+double measure (Instances& instances, juce::AudioBuffer<float>& input, Process process)
+{
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> warmUp (input.getArrayOfWritePointers(), 2, 0, static_cast<int> (sampleRate / 2));
+    render (instances, warmUp, block, process);
+    const auto cpu = render (instances, input, block, process);
+
+    const auto audioSeconds = static_cast<double> (input.getNumSamples() / blockSize * blockSize) / sampleRate;
+    return cpu / (instances.size() * audioSeconds);
 }
 } // namespace
 
@@ -83,22 +100,34 @@ int main (int argc, char* argv[])
         if (auto* automatic = instances[i]->getParameters()[3])
             automatic->setValueNotifyingHost (1.0f);
 
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto plugin = measure (instances, input, [&] (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& block) {
+        instance.processBlock (block, midi);
+    });
 
-    // A short warm-up pass, then the measured one.
-    juce::AudioBuffer<float> warmUp (input.getArrayOfWritePointers(), 2, 0, static_cast<int> (sampleRate / 2));
-    render (instances, warmUp, block);
-    const auto cpu = render (instances, input, block);
+    // The bare reverb at the plug-in's default mix, its parameters set once.
+    juce::OwnedArray<juce::Reverb> reverbs;
 
-    const auto audioSeconds = static_cast<double> (input.getNumSamples() / blockSize * blockSize) / sampleRate;
-    const auto perInstance = cpu / (count * audioSeconds);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* reverb = reverbs.add (new juce::Reverb());
+        reverb->setSampleRate (sampleRate);
+        juce::Reverb::Parameters parameters;
+        parameters.wetLevel = 0.3f;
+        parameters.dryLevel = 0.7f;
+        reverb->setParameters (parameters);
+    }
 
-    std::printf ("%d stereo instances, %.1f s of audio at %.0f Hz in blocks of %d\n", count, audioSeconds, sampleRate,
-                 blockSize);
-    std::printf ("CPU time:               %.3f s\n", cpu);
-    std::printf ("per instance per second of audio: %.1f us (%.3f %% of a core)\n", perInstance * 1.0e6,
-                 perInstance * 100.0);
-    std::printf ("instances that fit one core:      %.0f\n", 1.0 / perInstance);
+    const auto bare = measure (reverbs, input, [] (juce::Reverb& reverb, juce::AudioBuffer<float>& block) {
+        reverb.processStereo (block.getWritePointer (0), block.getWritePointer (1), block.getNumSamples());
+    });
+
+    std::printf ("%d stereo instances, %.1f s of audio at %.0f Hz in blocks of %d\n", count,
+                 static_cast<double> (input.getNumSamples() / blockSize * blockSize) / sampleRate, sampleRate, blockSize);
+    std::printf ("%-34s %12s %12s\n", "", "plug-in", "juce::Reverb");
+    std::printf ("%-34s %12.1f %12.1f\n", "per instance per second of audio, us", plugin * 1.0e6, bare * 1.0e6);
+    std::printf ("%-34s %12.0f %12.0f\n", "instances that fit one core", 1.0 / plugin, 1.0 / bare);
+    std::printf ("%-34s %12.3f\n", "plug-in / juce::Reverb", plugin / bare);
 
     for (auto* instance : instances)
         instance->releaseResources();
