@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "MessageLoop.h"
 
 #include <atomic>
 #include <cmath>
@@ -131,7 +132,7 @@ TEST_F (EditorAttachments, OpeningShowsTheStateAndWritesNothing)
 
         HostView host (processor);
         auto& editor = openEditor();
-        runMessageLoopFor (50);
+        MessageLoop::runFor (50);
 
         EXPECT_EQ (Probe::modeBox (editor).getSelectedItemIndex(), c.expectedIndex);
         EXPECT_EQ (Probe::modeBox (editor).getText(), c.expectedText);
@@ -249,7 +250,7 @@ TEST_F (EditorAttachments, ClosingWhileTheHostAutomates)
 
         std::thread ([&] { automate (shown); }).join();
         EXPECT_FALSE (widgetsShow (editor, shown)) << round;
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return widgetsShow (editor, shown); })) << round;
+        ASSERT_TRUE (MessageLoop::runUntil ([&] { return widgetsShow (editor, shown); })) << round;
 
         std::atomic<bool> closed { false };
         std::atomic<int> steps { 0 };
@@ -268,7 +269,7 @@ TEST_F (EditorAttachments, ClosingWhileTheHostAutomates)
         closeEditor();
         closed = true;
         automation.join();
-        runMessageLoopFor (20);
+        MessageLoop::runFor (20);
 
         EXPECT_EQ (processor.getActiveEditor(), nullptr);
         EXPECT_EQ (editorWrites.count.load(), 0) << round;

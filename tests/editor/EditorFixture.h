@@ -5,41 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
-
-namespace juce
-{
-// The framework's own step of its message loop (what its plug-in message
-// thread runs); the public loop cannot be left and entered again.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-// Runs the message loop, as a host's message thread does between its calls,
-// until done() holds or the time is up; says whether done() held.
-inline bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}
-
-// Runs the message loop for a while: whatever is pending is delivered, and a
-// few of the editor's timer ticks with it.
-inline void runMessageLoopFor (int milliseconds)
-{
-    runMessageLoopUntil ([] { return false; }, milliseconds);
-}
 
 // What a host learns from the processor: gestures and value changes, by
 // parameter ID, in order.
