@@ -32,6 +32,16 @@ float drawableTraceY (float y, float centreY)
     return juce::jlimit (-100000.0f, 100000.0f, y);
 }
 
+// One step of a display smoother. A non-finite value, left by one faulty
+// block upstream, would stay (NaN) or turn into NaN at the next step
+// (infinity); the step then starts again from rest, as a newly opened editor
+// does, so the meters recover with the first finite block.
+float smoothingStep (float current, float target, float amount)
+{
+    const auto from = std::isfinite (current) ? current : 0.0f;
+    return from + (target - from) * amount;
+}
+
 juce::Rectangle<float> box (float x, float y, float width, float height)
 {
     return { x, y, width, height };
@@ -240,8 +250,8 @@ void TovalenHalvaneAudioProcessorEditor::timerCallback()
     const auto level = audioProcessor.inputLevel.load (std::memory_order_relaxed);
     const auto duck = audioProcessor.duckAmount.load (std::memory_order_relaxed);
 
-    displayLevel = displayLevel + (level * 2.5f - displayLevel) * 0.15f;
-    displayDuck = displayDuck + (duck - displayDuck) * 0.10f;
+    displayLevel = smoothingStep (displayLevel, level * 2.5f, 0.15f);
+    displayDuck = smoothingStep (displayDuck, duck, 0.10f);
 
     levelHistory.set (historyWriteIndex, displayLevel);
     historyWriteIndex = (historyWriteIndex + 1) % levelHistory.size();

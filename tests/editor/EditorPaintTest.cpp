@@ -10,10 +10,12 @@ namespace
 {
 // The window's own drawing, without its children, as the software renderer
 // makes it.
-juce::Image paintWindow (TovalenHalvaneAudioProcessorEditor& editor)
+juce::Image paintWindow (TovalenHalvaneAudioProcessorEditor& editor, int scale = 1)
 {
-    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, editor.getWidth() * scale, editor.getHeight() * scale, true,
+                       juce::SoftwareImageType());
     juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
     editor.paint (g);
     return image;
 }
@@ -68,6 +70,34 @@ TEST (StatusLine, TextsByModeAndAutoMode)
 
     for (const auto& c : cases)
         EXPECT_EQ (statusLineText (c.modeIndex, c.autoModeOn), c.expected) << c.modeIndex << " " << c.autoModeOn;
+}
+
+// Each text in its own colour inside its rectangle. Painted at twice the size,
+// as on a high-density screen, so that even the 11-pixel captions have
+// strokes that cover whole pixels; only those hold the colour exactly, since
+// the edges of any other colour drawn there blend through it.
+TEST_F (EditorPaint, Texts)
+{
+    struct Case
+    {
+        const char* text;
+        juce::Rectangle<int> area;
+        juce::Colour colour;
+        int least;
+    };
+    const Case cases[] = {
+        { "TOVALEN", { 40, 30, 200, 40 }, Colors::accent, 2300 },
+        { " HALVANE", { 150, 30, 300, 40 }, Colors::text, 1400 },
+        { "MANUAL MODE  LONG", { 40, 70, 500, 20 }, Colors::textDim, 340 },
+        { "REAL-TIME ANALYZER", { 50, 125, 200, 20 }, Colors::textVeryDim, 180 },
+        { "INPUT", { 800, 415, 60, 20 }, Colors::textDim, 140 },
+        { "DUCK", { 800, 565, 60, 20 }, Colors::textDim, 140 },
+    };
+
+    const auto image = paintWindow (*editor, 2);
+
+    for (const auto& c : cases)
+        EXPECT_GE (count (image, c.area * 2, c.colour), c.least) << c.text;
 }
 
 TEST_F (EditorPaint, BackgroundPanelAndBorder)

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using Probe = EditorProbe;
 using EditorTimer = EditorFixture;
@@ -92,6 +95,63 @@ TEST_F (EditorTimer, UnboundedAndFaultyInputsAreTakenAsTheyCome)
     tick (editor, std::numeric_limits<float>::quiet_NaN(), 0.0f);
     EXPECT_TRUE (std::isnan (Probe::displayLevel (editor)));
     EXPECT_EQ (Probe::historyWriteIndex (editor), 2);
+}
+
+// A non-finite level or duck (a fault upstream) shows on its own tick; the
+// next finite tick starts that smoother again from rest, so from then on the
+// display is exactly what a newly opened editor shows for the same ticks.
+TEST_F (EditorTimer, NonFiniteValuesLastOneTick)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<float>::infinity();
+
+    struct Case
+    {
+        bool onDuck;
+        float fault;
+    };
+    const Case cases[] = { { false, nan }, { false, inf }, { false, -inf },
+                           { true, nan },  { true, inf },  { true, -inf } };
+    const std::pair<float, float> recovery[] = { { 0.4f, 1.0f }, { 0.2f, 0.6f }, { 0.0f, 0.0f }, { 0.3f, 0.1f } };
+
+    std::vector<std::pair<float, float>> fresh;
+    {
+        auto& editor = openEditor();
+        for (const auto& [level, duck] : recovery)
+        {
+            tick (editor, level, duck);
+            fresh.emplace_back (Probe::displayLevel (editor), Probe::displayDuck (editor));
+        }
+        closeEditor();
+    }
+
+    for (const auto& c : cases)
+    {
+        const auto label = (c.onDuck ? "duck " : "level ") + std::to_string (c.fault);
+        auto& editor = openEditor();
+
+        // Only the faulty value moves before the fault, so the other one
+        // stays at rest and both can be held to a fresh editor's afterwards.
+        for (int i = 0; i < 5; ++i)
+            tick (editor, c.onDuck ? 0.0f : 0.3f, c.onDuck ? 0.5f : 0.0f);
+
+        tick (editor, c.onDuck ? 0.0f : c.fault, c.onDuck ? c.fault : 0.0f);
+        const auto shown = c.onDuck ? Probe::displayDuck (editor) : Probe::displayLevel (editor);
+
+        if (std::isnan (c.fault))
+            EXPECT_TRUE (std::isnan (shown)) << label;
+        else
+            EXPECT_EQ (shown, c.fault) << label;
+
+        for (size_t k = 0; k < fresh.size(); ++k)
+        {
+            tick (editor, recovery[k].first, recovery[k].second);
+            EXPECT_EQ (Probe::displayLevel (editor), fresh[k].first) << label << ", tick " << k;
+            EXPECT_EQ (Probe::displayDuck (editor), fresh[k].second) << label << ", tick " << k;
+        }
+
+        closeEditor();
+    }
 }
 
 TEST_F (EditorTimer, ANewEditorStartsFromZero)

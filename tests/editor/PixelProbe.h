@@ -43,6 +43,18 @@ inline bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
         && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
+// How many pixels of the area hold exactly this colour.
+inline int count (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int matches = 0;
+
+    for (auto y = area.getY(); y < area.getBottom(); ++y)
+        for (auto x = area.getX(); x < area.getRight(); ++x)
+            matches += image.getPixelAt (x, y) == colour ? 1 : 0;
+
+    return matches;
+}
+
 inline std::string describe (juce::Colour c)
 {
     return c.toDisplayString (true).toStdString();
