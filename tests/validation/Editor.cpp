@@ -1,4 +1,5 @@
 #include "BackgroundWork.h"
+#include "MessageLoop.h"
 
 // The editor opened and closed again and again while audio runs and the
 // parameters move, and opened after processing has stopped.
@@ -20,7 +21,7 @@ void validateEditor (Validator& v)
         {
             EditorWindow editor (*plugin);
             v.expect (editor.isOpen(), "cycle " + juce::String (cycle) + ": the plug-in gave no editor");
-            Validator::runMessageLoopUntil ([] { return false; }, 60 + 20 * (cycle % 4));
+            MessageLoop::runUntil ([] { return false; }, 60 + 20 * (cycle % 4));
         }
 
         audio.stop();
@@ -35,7 +36,7 @@ void validateEditor (Validator& v)
         plugin->releaseResources();
         EditorWindow editor (*plugin);
         v.expect (editor.isOpen(), "the plug-in gave no editor after releaseResources");
-        Validator::runMessageLoopUntil ([] { return false; }, 100);
+        MessageLoop::runUntil ([] { return false; }, 100);
     }
 
     v.checkSilenceAfterRelease (*plugin, 48000.0, 512, "after the editor");

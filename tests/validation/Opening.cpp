@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "Validator.h"
 
 #include <cmath>
@@ -62,7 +63,7 @@ void validateOpening (Validator& v)
     {
         EditorWindow window (*plugin);
         v.expect (window.isOpen(), "the plug-in gave no editor the " + juce::String (i == 0 ? "first" : "second") + " time");
-        Validator::runMessageLoopUntil ([] { return false; }, 150);
+        MessageLoop::runUntil ([] { return false; }, 150);
     }
 
     v.expect (plugin->getActiveEditor() == nullptr, "an editor is still active after it was closed");

@@ -1,4 +1,5 @@
 #include "BackgroundWork.h"
+#include "MessageLoop.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ public:
     void stopWhileDispatching()
     {
         running = false;
-        Validator::runMessageLoopUntil ([this] { return finished.load(); }, 30000);
+        MessageLoop::runUntil ([this] { return finished.load(); }, 30000);
     }
 
     int restores() const noexcept { return count.load(); }
@@ -91,7 +92,7 @@ void validateThreads (Validator& v)
         int onMessageThread = 0;
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (1500 * v.rounds());
 
-        Validator::runMessageLoopUntil ([&]
+        MessageLoop::runUntil ([&]
         {
             const auto& state = states.getReference (v.random().nextInt (states.size()));
             plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));

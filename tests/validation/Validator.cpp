@@ -6,13 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace juce
-{
-// The framework's own step of its message loop (what its plug-in message
-// thread runs); the public loop cannot be left and entered again.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 Validator::Validator (juce::int64 seed, int rounds) : rng (seed), roundCount (std::max (1, rounds)) {}
 
 std::unique_ptr<juce::AudioPluginInstance> Validator::open (double sampleRate, int blockSize)
@@ -188,18 +181,3 @@ juce::MemoryBlock Validator::withComponentState (const juce::MemoryBlock& hostSt
     return result;
 }
 
-bool Validator::runMessageLoopUntil (std::function<bool()> done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-
-    return true;
-}

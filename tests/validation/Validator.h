@@ -6,7 +6,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 // What every validation step shares: a way to open the plug-in, a seeded
@@ -63,10 +62,6 @@ public:
     // with that part replaced.
     static juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
     static juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component);
-
-    // Runs the message loop until `done` is true (checked every few ms) or
-    // the time runs out.
-    static bool runMessageLoopUntil (std::function<bool()> done, int timeoutMs);
 
 private:
     void afterProcessing (juce::AudioBuffer<float>& buffer, long heapCalls, const juce::String& where,
