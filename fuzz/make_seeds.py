@@ -44,6 +44,9 @@ texts = [
     header + root('<PARAM value="0.6" id="WET" colour="red"/><PARAM id="SPEED" value="9"/>'),
     header + root("text" + param("WET", "0.4") + '<N note="a&quot;b&lt;&amp;^`&#10;&#233;"/>'),
     root(param("DECAY", "1e999") + param("WET", "1e-999")),
+    header + root(param("DECAY", "1e4294967296") + param("WET", "1e-4294967297")),
+    header + root(param("WIDTH", "0." + "0" * 399 + "1e400") + param("DECAY", "1" + "0" * 400 + "e-400")),
+    " \n" + header + fresh.replace("1.5", "2.5"),
 ]
 
 set_state = [blob(t) for t in texts] + [
@@ -60,7 +63,7 @@ set_state = [blob(t) for t in texts] + [
 ]
 
 component_state = []
-for i, b in enumerate(set_state[:11]):
+for i, b in enumerate(set_state[:len(texts)]):
     component_state.append(b + record(i % 2 == 1))
 damaged = blob(texts[1]) + record(True)
 for size in (0x7FFFFFFFFFFFFF00, 0xFFFFFFFFFFFFFFFF, 30, 1000):

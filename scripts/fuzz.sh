@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with AddressSanitizer and UndefinedBehavior-
-# Sanitizer and runs each for about SECONDS/2 from its seed corpus, with a
-# fixed seed. Fails on any finding; prints the executions run.
+# Sanitizer and runs each for about SECONDS/2 from its seed corpus and the
+# state's token dictionary, with a fixed seed. Fails on any finding; prints
+# the executions run.
 #
 #   scripts/fuzz.sh BUILD_DIR SECONDS
 set -euo pipefail
@@ -41,7 +42,7 @@ for target in set_state component_state; do
 
     echo "fuzzing $target for ${per_target}s"
     if "$binary" "$work" -seed=1 -max_total_time="$per_target" -timeout=10 -rss_limit_mb=4096 \
-        -artifact_prefix="$build/fuzz_$target-" -print_final_stats=1 >"$log" 2>&1; then
+        -dict=fuzz/state.dict -artifact_prefix="$build/fuzz_$target-" -print_final_stats=1 >"$log" 2>&1; then
         echo "  $(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions, no findings"
     else
         echo "  FINDING in $target; last lines of $log:"

@@ -5,6 +5,7 @@
 #include "ReverbSettings.h"
 #include "StateBlob.h"
 #include "StateRestore.h"
+#include "ValueText.h"
 
 #include <climits>
 #include <cmath>
@@ -23,13 +24,13 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const char* param
 {
     const juce::NormalisableRange<float> range { minimum, maximum, 0.01f };
 
-    // The framework's own reading, except that "nan" counts as no number:
-    // the range cannot bring a not-a-number into itself, and a host that
-    // sets the value it reads from a text would hand it to the reverb.
+    // Read as a saved state's value text, except that "nan" counts as no
+    // number: the range cannot bring a not-a-number into itself, and a host
+    // that sets the value it reads from a text would hand it to the reverb.
     const auto attributes = juce::AudioParameterFloatAttributes().withValueFromStringFunction (
         [] (const juce::String& text)
         {
-            const auto value = text.getFloatValue();
+            const auto value = readValueText (text);
             return std::isnan (value) ? 0.0f : value;
         });
 

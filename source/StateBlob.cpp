@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -69,8 +70,13 @@ bool skipPast (const std::string& text, size_t& i, const char* terminator)
 // comments, CDATA and the declaration are stepped over, as the parser does.
 bool isSafeToParse (const std::string& text)
 {
-    // Well-formed text has no "<?" but at its start, whatever the context.
-    if (text.find ("<?", 1) != std::string::npos)
+    // Well-formed text has no "<?" but in its declaration, which only blanks
+    // may precede. ASCII ones only: which others are blanks to the parser
+    // depends on the locale.
+    const auto start = std::find_if_not (text.begin(), text.end(),
+                                         [] (char c) { return juce::CharacterFunctions::isWhitespace (c); });
+
+    if (text.find ("<?", static_cast<size_t> (start - text.begin()) + 1) != std::string::npos)
         return false;
 
     // The parser steps one character past a numeric character reference

@@ -1,7 +1,9 @@
 #include "ValueText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -61,6 +63,105 @@ int fractionDigitsFor (double magnitude)
     if (magnitude >= 0.0001)   return 19;
     return 20;
 }
+
+bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+// Far beyond the scale that the digits of any text in memory can give a
+// number, so a longer exponent changes nothing once clamped to it.
+constexpr std::int64_t exponentLimit = 1'000'000'000'000'000;
+
+// The number at the start of a text. JUCE's reader overflows on a long
+// exponent, so the text is taken apart here: its significant digits and the
+// power of ten they stand at, exponent included. The digits then go to
+// std::from_chars, which is locale-free and rounds correctly.
+double readNumber (juce::String::CharPointerType p)
+{
+    p.incrementToEndOfWhitespace();
+
+    const auto negative = *p == '-';
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("inf"), 3) == 0)
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+
+    if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("nan"), 3) == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+
+    std::string digits;      // without leading zeros
+    std::int64_t scale = 0;  // the number is 0.<digits> times ten to this power
+    auto anyDigit = false;
+    auto afterPoint = false;
+
+    for (;; ++p)
+    {
+        const auto c = *p;
+
+        if (c == '.' && ! afterPoint)
+        {
+            afterPoint = true;
+            continue;
+        }
+
+        if (! isDigit (c))
+            break;
+
+        anyDigit = true;
+
+        if (digits.empty() && c == '0')
+        {
+            if (afterPoint)
+                --scale;
+
+            continue;
+        }
+
+        digits += static_cast<char> (c);
+
+        if (! afterPoint)
+            ++scale;
+    }
+
+    if (! anyDigit)
+        return 0.0;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        const auto negativeExponent = *p == '-';
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        std::int64_t exponent = 0;
+
+        for (; isDigit (*p); ++p)
+            exponent = std::min (exponent * 10 + (*p - '0'), exponentLimit);
+
+        scale += negativeExponent ? -exponent : exponent;
+    }
+
+    const auto zero = negative ? -0.0 : 0.0;
+    const auto infinity = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+
+    // Outside these scales the result is infinite or zero whatever the
+    // digits; inside them the exponent is short.
+    if (digits.empty() || scale < -400)
+        return zero;
+
+    if (scale > 400)
+        return infinity;
+
+    digits.erase (digits.find_last_not_of ('0') + 1);
+    const auto number = "0." + digits + "e" + std::to_string (scale);
+    auto value = 0.0;
+
+    if (std::from_chars (number.data(), number.data() + number.size(), value).ec == std::errc::result_out_of_range)
+        return scale > 0 ? infinity : zero;
+
+    return negative ? -value : value;
+}
 } // namespace
 
 juce::String formatValueText (double value)
@@ -86,8 +187,7 @@ juce::String formatValueText (double value)
 
 float readValueText (const juce::String& text)
 {
-    // JUCE's reader is locale-independent and knows "inf" and "nan".
-    const auto value = text.getDoubleValue();
+    const auto value = readNumber (text.getCharPointer());
 
     // Beyond float's range the narrowing would be undefined; such values are
     // infinite as far as any parameter is concerned.

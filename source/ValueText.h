@@ -12,5 +12,6 @@ juce::String formatValueText (double value);
 
 // Reads a value text the way a saved state holds it: leading blanks, an
 // optional sign, a decimal number or "inf"/"nan" in any case; text without a
-// number at its start reads as 0. Narrowed to float without overflow.
+// number at its start reads as 0. An exponent of any length reads without
+// overflow; the result is correctly rounded, then narrowed to float.
 float readValueText (const juce::String& text);

@@ -108,6 +108,14 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
           blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>&#x)")) },
         { "processing instruction inside",
           blobOf (withHeader (R"(<PARAMETERS><?pi x?><PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
+        { "a second declaration after blanks",
+          blobOf (" \n" + withHeader (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/></PARAMETERS>)"))) },
+        { "text before the declaration",
+          blobOf ("x" + withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
+        { "a comment before the declaration",
+          blobOf ("<!-- -->" + withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
+        { "processing instruction inside, after blanks",
+          blobOf ("  " + withHeader (R"(<PARAMETERS><?pi x?>x<PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
     };
 
     for (const auto& c : cases)
@@ -145,5 +153,18 @@ TEST_F (SavedState, TextEndsAtTheDataOrTheFirstZeroByte)
         set ("WET", 0.1f);
         restore (c.blob);
         EXPECT_FLOAT_EQ (value ("WET"), 0.5f) << c.name;
+    }
+}
+
+// Blanks in front of the declaration are skipped, as the parser does.
+TEST_F (SavedState, BlanksBeforeTheDeclarationAreSkipped)
+{
+    const auto text = withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.5"/></PARAMETERS>)");
+
+    for (const auto* blanks : { "   ", "\n", " \t\r\n \n" })
+    {
+        set ("WET", 0.1f);
+        restore (blobOf (blanks + text));
+        EXPECT_FLOAT_EQ (value ("WET"), 0.5f) << testing::PrintToString (std::string (blanks));
     }
 }

@@ -21,12 +21,24 @@ TEST (ParameterText, EveryTextReadsAsANormalisedValueWithinRange)
     }
 }
 
-TEST (ParameterText, NumbersReadAsTheFrameworkReadsThem)
+// Host text entry reads numbers as a saved state's value texts are read.
+TEST (ParameterText, NumbersReadAsValueTextsRead)
 {
     TovalenHalvaneAudioProcessor processor;
-    auto* decay = processor.parameters.getParameter ("DECAY");
 
-    EXPECT_FLOAT_EQ (decay->convertFrom0to1 (decay->getValueForText ("2.5")), 2.5f);
-    EXPECT_FLOAT_EQ (decay->convertFrom0to1 (decay->getValueForText ("nan")), 0.1f) << "no number reads as 0";
-    EXPECT_FLOAT_EQ (decay->convertFrom0to1 (decay->getValueForText ("inf")), 6.0f);
+    const struct { const char* id; const char* text; float value; } cases[] = {
+        { "DECAY", "2.5", 2.5f },
+        { "DECAY", "nan", 0.1f }, // no number reads as 0
+        { "DECAY", "inf", 6.0f },
+        { "DECAY", "1e4294967296", 6.0f },
+        { "WET", "1e-4294967297", 0.0f },
+        { "WET", " 0.25", 0.25f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* parameter = processor.parameters.getParameter (c.id);
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValueForText (c.text)), c.value)
+            << c.id << " \"" << c.text << "\"";
+    }
 }
