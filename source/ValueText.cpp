@@ -64,8 +64,6 @@ int fractionDigitsFor (double magnitude)
     return 20;
 }
 
-bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
-
 // Far beyond the scale that the digits of any text in memory can give a
 // number, so a longer exponent changes nothing once clamped to it.
 constexpr std::int64_t exponentLimit = 1'000'000'000'000'000;
@@ -104,7 +102,7 @@ double readNumber (juce::String::CharPointerType p)
             continue;
         }
 
-        if (! isDigit (c))
+        if (! juce::CharacterFunctions::isDigit (c))
             break;
 
         anyDigit = true;
@@ -136,7 +134,7 @@ double readNumber (juce::String::CharPointerType p)
 
         std::int64_t exponent = 0;
 
-        for (; isDigit (*p); ++p)
+        for (; juce::CharacterFunctions::isDigit (*p); ++p)
             exponent = std::min (exponent * 10 + (*p - '0'), exponentLimit);
 
         scale += negativeExponent ? -exponent : exponent;
