@@ -9,6 +9,7 @@
 //
 //   tovalen-scale [instances] [seconds of audio]     (default 64 and 10)
 
+#include "Noise.h"
 #include "PluginHost.h"
 
 #include <cstdio>
@@ -47,6 +48,13 @@ double render (Instances& instances, const juce::AudioBuffer<float>& input, juce
     return threadCpuSeconds() - start;
 }
 
+// The seconds of audio that render passes through each instance: whole
+// blocks only.
+double renderedSeconds (const juce::AudioBuffer<float>& input)
+{
+    return static_cast<double> (input.getNumSamples() / blockSize * blockSize) / sampleRate;
+}
+
 // A warm-up pass over the first half second, then the measured pass; the CPU
 // time per instance per second of audio.
 template <typename Instances, typename Process>
@@ -57,8 +65,7 @@ double measure (Instances& instances, juce::AudioBuffer<float>& input, Process p
     render (instances, warmUp, block, process);
     const auto cpu = render (instances, input, block, process);
 
-    const auto audioSeconds = static_cast<double> (input.getNumSamples() / blockSize * blockSize) / sampleRate;
-    return cpu / (instances.size() * audioSeconds);
+    return cpu / (instances.size() * renderedSeconds (input));
 }
 } // namespace
 
@@ -89,12 +96,7 @@ int main (int argc, char* argv[])
 
     // Noise at a level that keeps the input analysis, the duck and the
     // reverb busy; half the instances in automatic mode.
-    juce::AudioBuffer<float> input (2, static_cast<int> (seconds * sampleRate));
-    juce::Random random (1);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            input.setSample (channel, i, 0.25f * (2.0f * random.nextFloat() - 1.0f));
+    auto input = makeNoise (2, static_cast<int> (seconds * sampleRate), 1, 0.25f);
 
     for (int i = 0; i < count; i += 2)
         if (auto* automatic = instances[i]->getParameters()[3])
@@ -122,8 +124,8 @@ int main (int argc, char* argv[])
         reverb.processStereo (block.getWritePointer (0), block.getWritePointer (1), block.getNumSamples());
     });
 
-    std::printf ("%d stereo instances, %.1f s of audio at %.0f Hz in blocks of %d\n", count,
-                 static_cast<double> (input.getNumSamples() / blockSize * blockSize) / sampleRate, sampleRate, blockSize);
+    std::printf ("%d stereo instances, %.1f s of audio at %.0f Hz in blocks of %d\n", count, renderedSeconds (input),
+                 sampleRate, blockSize);
     std::printf ("%-34s %12s %12s\n", "", "plug-in", "juce::Reverb");
     std::printf ("%-34s %12.1f %12.1f\n", "per instance per second of audio, us", plugin * 1.0e6, bare * 1.0e6);
     std::printf ("%-34s %12.0f %12.0f\n", "instances that fit one core", 1.0 / plugin, 1.0 / bare);
