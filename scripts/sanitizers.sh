@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test suite and the validation run under AddressSanitizer with
 # UndefinedBehaviorSanitizer (build/asan, which also serves the fuzzers), then
-# the validation's threaded steps under ThreadSanitizer (build/tsan). Bounded:
-# the same fixed seeds as the plain run. Prints how long each part took.
+# the validation's threaded steps and the restores under automation under
+# ThreadSanitizer (build/tsan). Bounded: the same fixed seeds as the plain
+# run. Prints how long each part took.
 #
 #   scripts/sanitizers.sh
 set -euo pipefail
@@ -51,10 +52,16 @@ tsan=build/tsan
 CC=clang CXX=clang++ cmake -S . -B "$tsan" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOVALEN_SANITIZE=thread >/dev/null
-cmake --build "$tsan" --parallel "$jobs" --target tovalen-validate
+cmake --build "$tsan" --parallel "$jobs" --target tovalen-validate restore_race_tests
 elapsed "TSan build" "$start"
 
 start=$SECONDS
 validate=$(find "$tsan" -type f -name tovalen-validate -perm -u+x | head -n 1)
 "${display[@]}" "$validate" --seed 1 --only automation,threads,editor
 elapsed "TSan threaded validation" "$start"
+
+# Restores on the host's thread while the framework's own message thread
+# flushes the parameter state, as in a DAW before the editor is opened.
+start=$SECONDS
+"$(find "$tsan" -type f -name restore_race_tests -perm -u+x | head -n 1)"
+elapsed "TSan restores under automation" "$start"

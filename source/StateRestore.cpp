@@ -103,10 +103,28 @@ juce::ValueTree::Listener* treeListenerOf (juce::AudioProcessorValueTreeState& s
 {
     return (juce::ValueTree::Listener*) &state;
 }
+
+// The state's own lock, which its flush timer holds while it reads and writes
+// the entries. The timer may run on a message thread of the framework's own
+// while the host restores on its thread, so every write the restore makes
+// into the state's tree has to happen under this lock too. The framework
+// keeps the lock private; an explicit instantiation may name a private
+// member, and this one hands it out.
+template <juce::CriticalSection juce::AudioProcessorValueTreeState::*member>
+struct StateLock
+{
+    friend juce::CriticalSection& lockOf (juce::AudioProcessorValueTreeState& state) { return state.*member; }
+};
+
+template struct StateLock<&juce::AudioProcessorValueTreeState::valueTreeChanging>;
+juce::CriticalSection& lockOf (juce::AudioProcessorValueTreeState& state);
 } // namespace
 
 void restoreState (juce::AudioProcessorValueTreeState& state, juce::ValueTree restored)
 {
+    // Re-entrant: replaceState takes it again inside.
+    const juce::ScopedLock lock (lockOf (state));
+
     const auto plans = planValues (state, restored);
 
     // While the state binds its parameters to the new tree, every entry it

@@ -9,4 +9,5 @@
 // Only a parameter whose value really changes is set, and so reported to the
 // host. Value texts that still describe the parameter's value are kept as
 // they were read, as is everything the tree holds that names no parameter.
+// The whole restore holds the state's lock, as the state's own flush does.
 void restoreState (juce::AudioProcessorValueTreeState& state, juce::ValueTree restored);
