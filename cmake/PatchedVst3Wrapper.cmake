@@ -1,4 +1,4 @@
-# The plug-in's VST 3 client is the framework's own wrapper source with four
+# The plug-in's VST 3 client is the framework's own wrapper source with five
 # patches of ours, applied in this order:
 # - juce-vst3-private-state.patch checks the size field of the framework's
 #   private record behind the saved state before using it, and reads only
@@ -11,6 +11,8 @@
 #   promised maximum, in pieces of that maximum;
 # - juce-vst3-factory-per-call.patch gives every GetPluginFactory call a
 #   complete factory of its own, so racing first calls are safe.
+# - juce-vst3-finite-host-values.patch keeps a host's NaN parameter value
+#   away from the parameters, on the process road and through the controller.
 # The patched copies are compiled in place of the module's source; nothing
 # else of the framework changes.
 
@@ -23,7 +25,8 @@ set(_wrapper_patches
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-private-state.patch"
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-process-without-allocation.patch"
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-host-buffer-shapes.patch"
-    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-factory-per-call.patch")
+    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-factory-per-call.patch"
+    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-finite-host-values.patch")
 set(_patched_dir "${CMAKE_CURRENT_BINARY_DIR}/patched-vst3-client")
 set(_patched_entry "${_patched_dir}/juce_audio_plugin_client_VST3.cpp")
 set(_patched_wrapper "${_patched_dir}/VST3/juce_VST3_Wrapper.cpp")

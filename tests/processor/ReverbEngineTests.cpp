@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
 bool sameSamples (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB)
 {
     return std::memcmp (a.getReadPointer (channelA), b.getReadPointer (channelB),
@@ -18,7 +22,7 @@ TEST (ReverbEngine, MapsDecayOntoRoomSize)
     const std::pair<float, float> cases[] = {
         { 0.1f, 0.05f }, { 0.2f, 0.05f }, { 0.3f, 0.05f }, { 0.5f, 0.5f / 6.0f },
         { 1.5f, 0.25f }, { 2.2f, 2.2f / 6.0f }, { 3.0f, 0.5f }, { 4.5f, 0.75f },
-        { 6.0f, 1.0f }, { 10.0f, 1.0f }, { -4.0f, 0.05f },
+        { 6.0f, 1.0f }, { 10.0f, 1.0f }, { -4.0f, 0.05f }, { notANumber, 0.05f },
     };
 
     ReverbEngine engine;
@@ -35,6 +39,7 @@ TEST (ReverbEngine, MixKeepsDryTheComplementOfWet)
 {
     const struct { float amount, wet, dry; } cases[] = {
         { 0.48f, 0.48f, 1.0f - 0.48f }, { -0.2f, 0.0f, 1.0f }, { 1.5f, 1.0f, 0.0f }, { 0.0f, 0.0f, 1.0f },
+        { notANumber, 0.0f, 1.0f },
     };
 
     ReverbEngine engine;
@@ -53,7 +58,7 @@ TEST (ReverbEngine, HoldsWidthBetweenZeroAndOne)
     ReverbEngine engine;
     engine.prepare (44100.0);
 
-    for (const auto& [width, expected] : { std::pair { -1.0f, 0.0f }, { 2.0f, 1.0f }, { 0.4f, 0.4f } })
+    for (const auto& [width, expected] : { std::pair { -1.0f, 0.0f }, { 2.0f, 1.0f }, { 0.4f, 0.4f }, { notANumber, 0.0f } })
     {
         engine.setWidth (width);
         EXPECT_EQ (engine.getParameters().width, expected);

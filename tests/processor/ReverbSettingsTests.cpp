@@ -7,6 +7,8 @@
 
 namespace
 {
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
 ParameterValues automatic (float mode)
 {
     ParameterValues values;
@@ -58,13 +60,14 @@ const SettingsCase settingsCases[] = {
     { "MODE -0.5 truncates to Short", automatic (-0.5f), 0.2f, 0.2f, 2, { 0.25f, 0.8f, 0.9f } },
     { "MODE 7 is Tail", automatic (7.0f), 0.2f, 0.2f, 2, { 0.55f, 4.5f, 0.9f } },
     { "MODE -3 is Tail", automatic (-3.0f), 0.2f, 0.2f, 2, { 0.55f, 4.5f, 0.9f } },
-    { "MODE NaN is Tail", automatic (std::numeric_limits<float>::quiet_NaN()), 0.2f, 0.2f, 2, { 0.55f, 4.5f, 0.9f } },
+    { "MODE NaN is Tail", automatic (notANumber), 0.2f, 0.2f, 2, { 0.55f, 4.5f, 0.9f } },
     { "MODE huge is Tail", automatic (3.0e38f), 0.2f, 0.2f, 2, { 0.55f, 4.5f, 0.9f } },
     { "manual takes the knobs", manual (0.5f, 3.3f, 0.6f), 0.9f, 1.0f, 2, { 0.5f, 3.3f, 0.6f } },
     { "manual wet 0 is raised to 0.05", manual (0.0f, 1.5f, 1.0f), 0.0f, 0.0f, 2, { 0.05f, 1.5f, 1.0f } },
     { "manual wet 1 is held at 0.8", manual (1.0f, 1.5f, 1.0f), 0.0f, 0.0f, 2, { 0.8f, 1.5f, 1.0f } },
     { "manual width 0 is raised to 0.3", manual (0.3f, 1.5f, 0.0f), 0.0f, 0.0f, 1, { 0.3f, 1.5f, 0.3f } },
     { "manual decay is not limited here", manual (0.9f, 0.15f, 0.1f), 0.33f, 0.33f, 2, { 0.8f, 0.15f, 0.3f } },
+    { "manual NaN wet and width are held at the low limits", manual (notANumber, 1.5f, notANumber), 0.2f, 0.2f, 2, { 0.05f, 1.5f, 0.3f } },
 };
 } // namespace
 
@@ -96,7 +99,7 @@ TEST (ReverbSettings, DuckTargetFollowsTheLevel)
 {
     const std::pair<float, float> cases[] = {
         { 0.0f, 0.0f }, { 0.08f, 0.0f }, { 0.33f, 2.0f * (0.33f - 0.08f) }, { 0.4f, 2.0f * (0.4f - 0.08f) },
-        { 0.58f, 1.0f }, { 0.9f, 1.0f }, { 5.0f, 1.0f },
+        { 0.58f, 1.0f }, { 0.9f, 1.0f }, { 5.0f, 1.0f }, { notANumber, 0.0f },
     };
 
     for (const auto& [level, target] : cases)
