@@ -53,8 +53,9 @@ juce::ValueTree fromXml (const juce::XmlElement& element)
 // True for text that the framework's parser can take without harm: no
 // document type declaration (whose entities it would expand without bound),
 // no "<?" but the leading declaration (anywhere else it can send the parser
-// round in circles), no unterminated character reference at the end, and no
-// element nested deeper than maximumDepth however the markup may hide it.
+// round in circles), no character reference that runs into the end of the
+// text or of an entity name, and no element nested deeper than maximumDepth
+// however the markup may hide it.
 bool isSafeToParse (const juce::String& parsedText)
 {
     const auto text = parsedText.toStdString();
@@ -73,6 +74,21 @@ bool isSafeToParse (const juce::String& parsedText)
     if (const auto reference = text.rfind ("&#");
         reference != std::string::npos && text.find (';', reference) == std::string::npos)
         return false;
+
+    // The same past the end of an entity name, which it reads on its own as
+    // a text of markup: a "&" and then, before the next ";", a hexadecimal
+    // reference whose digits run into that ";".
+    for (size_t from = 0, end = 0; (end = text.find (';', from)) != std::string::npos; from = end + 1)
+    {
+        auto digits = end;
+
+        while (digits > from && juce::CharacterFunctions::getHexDigitValue (static_cast<unsigned char> (text[digits - 1])) >= 0)
+            --digits;
+
+        if (digits >= from + 3 && (text[digits - 1] == 'x' || text[digits - 1] == 'X')
+            && text.compare (digits - 3, 2, "&#") == 0 && text.find ('&', from) < digits - 3)
+            return false;
+    }
 
     const auto depth = measureXmlDepth (parsedText);
     return ! depth.hasDeclaration && depth.levels <= maximumDepth;

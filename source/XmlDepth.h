@@ -15,7 +15,9 @@ struct XmlDepth
 {
     // Never fewer than the levels of elements that the parser can have open
     // at once on this text, whether or not it reads the text without an
-    // error; exactly that many for plain markup.
+    // error (as long as it stays inside the text: see the state reader's
+    // refusal of cut-off character references); exactly that many for plain
+    // markup.
     int levels = 0;
 
     // A "<!" that opens neither a comment nor CDATA where the parser may

@@ -106,6 +106,9 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
         { "nested far too deep", blobOf (deep) },
         { "character reference cut off by the end",
           blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>&#x)")) },
+        // the parser reads the entity name "<a>&#x12" as markup of its own
+        { "character reference cut off by the end of an entity name",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>&<a>&#x12;</PARAMETERS>)")) },
         { "processing instruction inside",
           blobOf (withHeader (R"(<PARAMETERS><?pi x?><PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
         { "a second declaration after blanks",
