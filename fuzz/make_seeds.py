@@ -62,6 +62,11 @@ set_state = [blob(t) for t in texts] + [
     blob('<!DOCTYPE P [<!ENTITY x "&x;">]><P>&x;</P>'),
 ]
 
+# Nesting 300 levels deep that only a reading of the parser's own finds:
+# behind a quote after a value without quotes.
+hidden = header + root(param("WET", "0.9") + '<a b=c "' + "<x>" * 300 + "</x>" * 300 + '"/>')
+set_state.append(blob(hidden))
+
 component_state = []
 for i, b in enumerate(set_state[:len(texts)]):
     component_state.append(b + record(i % 2 == 1))
@@ -69,6 +74,7 @@ damaged = blob(texts[1]) + record(True)
 for size in (0x7FFFFFFFFFFFFF00, 0xFFFFFFFFFFFFFFFF, 30, 1000):
     component_state.append(damaged[:-23] + struct.pack("<Q", size) + b"JUCEPrivateData")
 component_state.append(record(False))
+component_state.append(blob(hidden) + record(False))
 component_state.append(b"\xff" * 8 + b"JUCEPrivateData")
 
 

@@ -1,6 +1,7 @@
 #include "StateBlob.h"
 
 #include "ValueText.h"
+#include "XmlDepth.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -49,27 +50,16 @@ juce::ValueTree fromXml (const juce::XmlElement& element)
     return tree;
 }
 
-// Skips from text[i] to just past the first occurrence of terminator;
-// false when the text ends first.
-bool skipPast (const std::string& text, size_t& i, const char* terminator)
-{
-    const auto found = text.find (terminator, i);
-
-    if (found == std::string::npos)
-        return false;
-
-    i = found + std::strlen (terminator);
-    return true;
-}
-
 // True for text that the framework's parser can take without harm: no
 // document type declaration (whose entities it would expand without bound),
 // no "<?" but the leading declaration (anywhere else it can send the parser
-// round in circles), no unterminated character reference at the end, and no
-// element nested deeper than maximumDepth. Quoted attribute values,
-// comments, CDATA and the declaration are stepped over, as the parser does.
-bool isSafeToParse (const std::string& text)
+// round in circles), no character reference that runs into the end of the
+// text or of an entity name, and no element nested deeper than maximumDepth
+// however the markup may hide it.
+bool isSafeToParse (const juce::String& parsedText)
 {
+    const auto text = parsedText.toStdString();
+
     // Well-formed text has no "<?" but in its declaration, which only blanks
     // may precede. ASCII ones only: which others are blanks to the parser
     // depends on the locale.
@@ -85,64 +75,23 @@ bool isSafeToParse (const std::string& text)
         reference != std::string::npos && text.find (';', reference) == std::string::npos)
         return false;
 
-    int depth = 0;
-    size_t i = 0;
-
-    while ((i = text.find ('<', i)) != std::string::npos)
+    // The same past the end of an entity name, which it reads on its own as
+    // a text of markup: a "&" and then, before the next ";", a hexadecimal
+    // reference whose digits run into that ";".
+    for (size_t from = 0, end = 0; (end = text.find (';', from)) != std::string::npos; from = end + 1)
     {
-        if (text.compare (i, 4, "<!--") == 0)
-        {
-            if (! skipPast (text, i, "-->"))
-                return true;
-            continue;
-        }
+        auto digits = end;
 
-        if (text.compare (i, 9, "<![CDATA[") == 0)
-        {
-            if (! skipPast (text, i, "]]>"))
-                return true;
-            continue;
-        }
+        while (digits > from && juce::CharacterFunctions::getHexDigitValue (static_cast<unsigned char> (text[digits - 1])) >= 0)
+            --digits;
 
-        if (text.compare (i, 2, "<!") == 0)
+        if (digits >= from + 3 && (text[digits - 1] == 'x' || text[digits - 1] == 'X')
+            && text.compare (digits - 3, 2, "&#") == 0 && text.find ('&', from) < digits - 3)
             return false;
-
-        if (text.compare (i, 2, "<?") == 0)
-        {
-            if (! skipPast (text, i, "?>"))
-                return true;
-            continue;
-        }
-
-        const auto closing = text.compare (i, 2, "</") == 0;
-
-        if (closing)
-            --depth;
-        else if (++depth > maximumDepth)
-            return false;
-
-        for (++i; i < text.size() && text[i] != '>'; ++i)
-        {
-            // A stray "<" inside a tag may open an element for the parser.
-            if (text[i] == '<' && ++depth > maximumDepth)
-                return false;
-
-            if (text[i] == '"' || text[i] == '\'')
-            {
-                const auto quote = text.find (text[i], i + 1);
-
-                if (quote == std::string::npos)
-                    return true;
-
-                i = quote;
-            }
-        }
-
-        if (! closing && i > 0 && i < text.size() && text[i - 1] == '/')
-            --depth;
     }
 
-    return true;
+    const auto depth = measureXmlDepth (parsedText);
+    return ! depth.hasDeclaration && depth.levels <= maximumDepth;
 }
 } // namespace
 
@@ -177,14 +126,20 @@ juce::ValueTree readStateBlob (const void* data, int sizeInBytes)
     // The parser steps over a multi-byte character without looking at its
     // continuation bytes, so text that is not UTF-8 could lead it past the
     // end; such text is as unreadable as malformed XML.
-    if (text.empty() || ! juce::CharPointer_UTF8::isValidString (text.c_str(), static_cast<int> (text.size()))
-        || ! isSafeToParse (text))
+    if (text.empty() || ! juce::CharPointer_UTF8::isValidString (text.c_str(), static_cast<int> (text.size())))
         return {};
 
     // Decoding to code points and back gives every character one spelling
-    // (no over-long forms), so the tree reads the same after a save.
+    // (no over-long forms), so the tree reads the same after a save, and the
+    // checks see the very characters that the parser reads: an over-long
+    // "<" is a "<" to it.
     const auto decoded = juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
-    const auto xml = juce::parseXML (juce::String (decoded.toUTF32()));
+    const juce::String parsedText (decoded.toUTF32());
+
+    if (! isSafeToParse (parsedText))
+        return {};
+
+    const auto xml = juce::parseXML (parsedText);
 
     if (xml == nullptr)
         return {};

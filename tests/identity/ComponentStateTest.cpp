@@ -150,3 +150,37 @@ TEST_F (ComponentState, DamagedRecordsAreSurvived)
     const auto saved = rawvst3::saveState (*component);
     EXPECT_EQ (std::vector<char> (saved.begin(), saved.begin() + 239), blobOf (withWet ("0.2999999821186066")));
 }
+
+// Nesting far deeper than a host thread's stack allows, left open behind
+// markup that the framework's parser reads differently from a quick look:
+// refused, the state and the saved bytes as they were, the host alive.
+TEST_F (ComponentState, DeepNestingBehindAQuoteIsRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<x>";
+
+    const auto header = std::string (R"(<?xml version="1.0" encoding="UTF-8"?> )");
+
+    const struct { const char* name; std::string text; } cases[] = {
+        { "a double quote after an unquoted value", header + "<PARAMETERS><a b=c \"" + deep + "\"/></PARAMETERS>" },
+        { "a single quote after an unquoted value", header + "<PARAMETERS><a b=c '" + deep + "'/></PARAMETERS>" },
+        { "a quote where an attribute name belongs", header + "<PARAMETERS><a \"" + deep + "\"/></PARAMETERS>" },
+    };
+
+    auto state = blobOf (withWet ("0.75"));
+    const auto tail = freshTail();
+    state.insert (state.end(), tail.begin(), tail.end());
+    ASSERT_EQ (rawvst3::restoreState (*component, state), kResultTrue);
+    const auto before = rawvst3::saveState (*component);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto crafted = blobOf (c.text);
+        crafted.insert (crafted.end(), tail.begin(), tail.end());
+
+        rawvst3::restoreState (*component, crafted);
+        EXPECT_EQ (rawvst3::saveState (*component), before);
+    }
+}

@@ -106,6 +106,9 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
         { "nested far too deep", blobOf (deep) },
         { "character reference cut off by the end",
           blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>&#x)")) },
+        // the parser reads the entity name "<a>&#x12" as markup of its own
+        { "character reference cut off by the end of an entity name",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>&<a>&#x12;</PARAMETERS>)")) },
         { "processing instruction inside",
           blobOf (withHeader (R"(<PARAMETERS><?pi x?><PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
         { "a second declaration after blanks",
@@ -124,6 +127,50 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
         EXPECT_EQ (values(), before) << c.name;
         EXPECT_TRUE (reported.empty()) << c.name;
         EXPECT_EQ (save(), beforeBlob) << c.name;
+    }
+}
+
+// Nesting that a reader of the text misses unless it reads it as the
+// framework's parser does: 300 levels hidden behind a quote, an odd spelling
+// or an odd reference, each closed again so that the parser reads the whole
+// text without an error, beside a WET entry that would otherwise restore.
+TEST_F (SavedState, HiddenNestingIsRefused)
+{
+    auto repeat = [] (const std::string& s, int times) {
+        std::string result;
+        for (int i = 0; i < times; ++i)
+            result += s;
+        return result;
+    };
+
+    const auto nest = repeat ("<x>", 300) + repeat ("</x>", 300);
+    const std::string wet = R"(<PARAM id="WET" value="0.9"/>)";
+    auto root = [&] (const std::string& children) { return withHeader ("<PARAMETERS>" + wet + children + "</PARAMETERS>"); };
+
+    const struct { const char* name; std::string text; } cases[] = {
+        { "a double quote after an unquoted value", root ("<a b=c \"" + nest + "\"/>") },
+        { "a single quote after an unquoted value", root ("<a b=c '" + nest + "'/>") },
+        // the parser's error at the quote is undone by its note of the
+        // unknown entity that follows
+        { "a quote where an attribute name belongs", root ("<a \"" + nest + "\"/>&zz;") },
+        { "a quote in a closing tag", root ("<a></a \"" + nest + "\">") },
+        { "a quote in a comment inside a tag", root ("<a <!-- \" --> b=\"1\">" + nest + "\"</a>") },
+        { "a character reference that takes the < of the closing tag after it",
+          root (repeat ("<x>&#x</x>", 300) + repeat ("</x>", 300) + ";") },
+        { "an over-long spelling of <", root (repeat ("\xC0\xBCx>", 300) + repeat ("\xC0\xBC/x>", 300)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        set ("WET", 0.3f);
+        const auto before = save();
+        reported.clear();
+
+        restore (blobOf (c.text));
+
+        EXPECT_FLOAT_EQ (value ("WET"), 0.3f) << c.name;
+        EXPECT_TRUE (reported.empty()) << c.name;
+        EXPECT_EQ (save(), before) << c.name;
     }
 }
 
