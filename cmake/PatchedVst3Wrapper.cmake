@@ -1,4 +1,4 @@
-# The plug-in's VST 3 client is the framework's own wrapper source with five
+# The plug-in's VST 3 client is the framework's own wrapper source with six
 # patches of ours, applied in this order:
 # - juce-vst3-private-state.patch checks the size field of the framework's
 #   private record behind the saved state before using it, and reads only
@@ -8,9 +8,14 @@
 #   so allocates) a channel map;
 # - juce-vst3-host-buffer-shapes.patch processes host buses that carry more
 #   channels than their arrangement, and blocks longer than the host's
-#   promised maximum, in pieces of that maximum;
+#   promised maximum, in pieces of that maximum, and takes null bus arrays and
+#   negative channel counts for buses it cannot use;
 # - juce-vst3-factory-per-call.patch gives every GetPluginFactory call a
-#   complete factory of its own, so racing first calls are safe.
+#   complete factory of its own, so racing first calls are safe;
+# - juce-vst3-host-call-answers.patch answers the calls of a careless host as
+#   the SDK's own classes do: indices, directions and counts out of range, null
+#   pointers, state streams in pieces or broken, sample sizes and block sizes
+#   it was not set up for;
 # - juce-vst3-finite-host-values.patch keeps a host's NaN parameter value
 #   away from the parameters, on the process road and through the controller.
 # The patched copies are compiled in place of the module's source; nothing
@@ -26,6 +31,7 @@ set(_wrapper_patches
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-process-without-allocation.patch"
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-host-buffer-shapes.patch"
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-factory-per-call.patch"
+    "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-host-call-answers.patch"
     "${CMAKE_CURRENT_SOURCE_DIR}/patches/juce-vst3-finite-host-values.patch")
 set(_patched_dir "${CMAKE_CURRENT_BINARY_DIR}/patched-vst3-client")
 set(_patched_entry "${_patched_dir}/juce_audio_plugin_client_VST3.cpp")
