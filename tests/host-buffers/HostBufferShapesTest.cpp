@@ -4,11 +4,11 @@
 // the host promised. Every host channel is a heap block of exactly its length,
 // so a read or write past one is caught in the sanitizer build.
 
+#include "BuiltModule.h"
 #include "Noise.h"
-#include "RawVst3Module.h"
+#include "RawVst3Plugin.h"
 #include "RealtimeGuard.h"
 
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include <gtest/gtest.h>
 
@@ -100,14 +100,7 @@ public:
         out.numChannels = (int32) outputs.size();
         out.channelBuffers32 = outputs.data();
 
-        ProcessData data {};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = numSamples;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &in;
-        data.outputs = &out;
+        auto data = rawvst3::processData (in, out, numSamples);
         return processor->process (data);
     }
 
@@ -153,16 +146,7 @@ std::vector<Channels> reference (const rawvst3::Module& module, SpeakerArrangeme
     return result;
 }
 
-struct HostBuffers : ::testing::Test
-{
-    static void SetUpTestSuite()
-    {
-        module = new rawvst3::Module (TOVALEN_BUILT_BUNDLE);
-        ASSERT_TRUE (module->isLoaded());
-    }
-
-    static inline rawvst3::Module* module = nullptr;
-};
+struct HostBuffers : BuiltModuleTest {};
 } // namespace
 
 // Ardour 7's strict-I/O mono track: stereo in, mono out arranged, then two
@@ -170,9 +154,9 @@ struct HostBuffers : ::testing::Test
 // input 1 is the silent buffer that every track shares, output 1 is scratch.
 TEST_F (HostBuffers, ArdoursMonoTrackGetsTheStereoReverbOnItsOneChannel)
 {
-    const auto expected = reference (*module, SpeakerArr::kStereo, SpeakerArr::kStereo, 2, 2, 1);
+    const auto expected = reference (builtModule(), SpeakerArr::kStereo, SpeakerArr::kStereo, 2, 2, 1);
 
-    Instance instance (*module, SpeakerArr::kStereo, SpeakerArr::kMono);
+    Instance instance (builtModule(), SpeakerArr::kStereo, SpeakerArr::kMono);
     ASSERT_TRUE (instance.isReady());
 
     std::vector<float> track (promisedBlock), sharedSilence (promisedBlock), scratch (promisedBlock);
@@ -220,9 +204,9 @@ TEST_F (HostBuffers, WiderBusesProcessTheirArrangedChannels)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto expected = reference (*module, c.in, c.out, c.arrangedIn, c.arrangedOut, c.arrangedIn);
+        const auto expected = reference (builtModule(), c.in, c.out, c.arrangedIn, c.arrangedOut, c.arrangedIn);
 
-        Instance instance (*module, c.in, c.out);
+        Instance instance (builtModule(), c.in, c.out);
         ASSERT_TRUE (instance.isReady());
 
         for (int block = 0; block < numBlocks; ++block)
@@ -276,7 +260,7 @@ TEST_F (HostBuffers, UnusableBusesGiveSilence)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        Instance instance (*module, SpeakerArr::kStereo, SpeakerArr::kStereo);
+        Instance instance (builtModule(), SpeakerArr::kStereo, SpeakerArr::kStereo);
         ASSERT_TRUE (instance.isReady());
 
         for (int block = 0; block < 4; ++block)
@@ -309,8 +293,8 @@ TEST_F (HostBuffers, BlocksLongerThanPromisedRunInPiecesOfThePromisedSize)
 {
     const int blockLengths[] = { 4096, 1000, promisedBlock, 1, 4096 };
 
-    Instance longBlocks (*module, SpeakerArr::kStereo, SpeakerArr::kStereo);
-    Instance pieces (*module, SpeakerArr::kStereo, SpeakerArr::kStereo);
+    Instance longBlocks (builtModule(), SpeakerArr::kStereo, SpeakerArr::kStereo);
+    Instance pieces (builtModule(), SpeakerArr::kStereo, SpeakerArr::kStereo);
     ASSERT_TRUE (longBlocks.isReady() && pieces.isReady());
 
     long heapCalls = 0;

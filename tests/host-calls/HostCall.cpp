@@ -8,12 +8,8 @@
 // sanitizer report or a hang (an alarm ends the process) leaves the last line
 // unprinted.
 
-#include "RawVst3Module.h"
+#include "RawVst3Plugin.h"
 #include "RealtimeGuard.h"
-
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstmessage.h"
 
 #include <unistd.h>
 
@@ -77,14 +73,6 @@ struct Block
         inBus.channelBuffers32 = inputPointers.data();
         outBus.numChannels = 2;
         outBus.channelBuffers32 = outputPointers.data();
-
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = blockSize;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inBus;
-        data.outputs = &outBus;
     }
 
     bool outputIsSilent() const
@@ -100,7 +88,7 @@ struct Block
     std::vector<std::vector<float>> inputs, outputs;
     std::vector<float*> inputPointers, outputPointers;
     AudioBusBuffers inBus {}, outBus {};
-    ProcessData data {};
+    ProcessData data = rawvst3::processData (inBus, outBus, blockSize);
 };
 
 // A component as a host sets it up: both buses active and stereo, processing
@@ -446,37 +434,18 @@ void stateGarbage (const rawvst3::Module& module)
 //==============================================================================
 void parameterIndex (const rawvst3::Module& module)
 {
-    auto* factory = module.factory();
-    PClassInfo info {};
-    factory->getClassInfo (1, &info);
-    IEditController* controller = nullptr;
-    factory->createInstance (info.cid, IEditController_iid, reinterpret_cast<void**> (&controller));
-    factory->release();
-
-    auto* component = module.createComponent();
-    controller->initialize (nullptr);
-    auto* componentPoint = query<IConnectionPoint> (component, IConnectionPoint_iid);
-    auto* controllerPoint = query<IConnectionPoint> (controller, IConnectionPoint_iid);
-    componentPoint->connect (controllerPoint);
-    controllerPoint->connect (componentPoint);
+    rawvst3::Plugin plugin (module);
+    auto& controller = plugin.getController();
 
     // Five parameters and the framework's bypass; the last index still answers.
-    const auto count = controller->getParameterCount();
+    const auto count = controller.getParameterCount();
     expect (count == 6, "getParameterCount is " + std::to_string (count));
     ParameterInfo parameter {};
-    expectAnswer (controller->getParameterInfo (count - 1, parameter), kResultTrue, "getParameterInfo (last)");
+    expectAnswer (controller.getParameterInfo (count - 1, parameter), kResultTrue, "getParameterInfo (last)");
 
     for (const auto index : { -1, 6, 1000, INT_MIN, INT_MAX })
-        expectAnswer (controller->getParameterInfo (index, parameter), kResultFalse,
+        expectAnswer (controller.getParameterInfo (index, parameter), kResultFalse,
                       "getParameterInfo (" + std::to_string (index) + ")");
-
-    controllerPoint->disconnect (componentPoint);
-    componentPoint->disconnect (controllerPoint);
-    controllerPoint->release();
-    componentPoint->release();
-    controller->terminate();
-    controller->release();
-    rawvst3::Module::destroy (component);
 }
 
 void processSampleSize (const rawvst3::Module& module)

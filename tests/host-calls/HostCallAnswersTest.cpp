@@ -5,8 +5,7 @@
 // row runs in a process of its own on a fresh load (tovalen-host-call), so a
 // row that crashes, trips a sanitizer or hangs fails alone.
 
-#include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include "ChildProgram.h"
 
 namespace
 {
@@ -33,14 +32,7 @@ struct HostCalls : ::testing::TestWithParam<const char*> {};
 
 TEST_P (HostCalls, GetSafeAnswers)
 {
-    juce::ChildProcess row;
-    ASSERT_TRUE (row.start (juce::StringArray { TOVALEN_HOST_CALL, TOVALEN_BUILT_BUNDLE, GetParam() }));
-    const auto output = row.readAllProcessOutput();
-
-    // A process that a signal ends reports exit code 0, so the row's own last
-    // line is what counts.
-    EXPECT_TRUE (output.trimEnd().endsWith ("SAFE ANSWERS")) << output;
-    EXPECT_EQ (row.getExitCode(), 0u) << output;
+    EXPECT_TRUE (ranToItsEnd ({ TOVALEN_HOST_CALL, TOVALEN_BUILT_BUNDLE, GetParam() }, "SAFE ANSWERS"));
 }
 
 INSTANTIATE_TEST_SUITE_P (Rows, HostCalls, ::testing::ValuesIn (rows),

@@ -4,6 +4,7 @@
 // value works as usual.
 
 #include "Noise.h"
+#include "BuiltModule.h"
 #include "RawVst3Plugin.h"
 
 #include <gtest/gtest.h>
@@ -63,16 +64,7 @@ struct Host
     juce::AudioBuffer<float> buffer { 2, blockSize };
 };
 
-struct NonFiniteValues : ::testing::Test
-{
-    static void SetUpTestSuite()
-    {
-        module = new rawvst3::Module (TOVALEN_BUILT_BUNDLE);
-        ASSERT_TRUE (module->isLoaded());
-    }
-
-    static inline rawvst3::Module* module = nullptr;
-};
+struct NonFiniteValues : BuiltModuleTest {};
 } // namespace
 
 TEST_F (NonFiniteValues, NaNLeavesTheParameterAndTheAudioAsTheyWere)
@@ -83,7 +75,7 @@ TEST_F (NonFiniteValues, NaNLeavesTheParameterAndTheAudioAsTheyWere)
         {
             SCOPED_TRACE (std::string (title) + (road == Road::process ? " through process" : " through the controller"));
 
-            Host host (*module);
+            Host host (builtModule());
             ASSERT_TRUE (host.plugin.isReady());
             const auto id = host.plugin.idOf (title);
             auto& controller = host.plugin.getController();

@@ -2,29 +2,18 @@
 // module, with the framework's private bypass record behind the plug-in's
 // own blob.
 
-#include "RawVst3Module.h"
+#include "BuiltModule.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 using namespace Steinberg;
+using rawvst3::blobOf;
 
 namespace
 {
-const std::string bundle = TOVALEN_BUILT_BUNDLE;
 const std::string recordMagic = "JUCEPrivateData";
-
-std::vector<char> blobOf (const std::string& text)
-{
-    std::vector<char> blob { 0x56, 0x43, 0x32, 0x21 };
-    const auto n = static_cast<std::uint32_t> (text.size());
-    for (int i = 0; i < 4; ++i)
-        blob.push_back (static_cast<char> ((n >> (8 * i)) & 0xFF));
-    blob.insert (blob.end(), text.begin(), text.end());
-    blob.push_back (0);
-    return blob;
-}
 
 std::string withWet (const char* value)
 {
@@ -33,17 +22,11 @@ std::string withWet (const char* value)
          + value + R"("/><PARAM id="WIDTH" value="1.0"/></PARAMETERS>)";
 }
 
-struct ComponentState : ::testing::Test
+struct ComponentState : BuiltModuleTest
 {
-    static void SetUpTestSuite()
-    {
-        module = new rawvst3::Module (bundle);
-        ASSERT_TRUE (module->isLoaded()) << bundle;
-    }
-
     void SetUp() override
     {
-        component = module->createComponent();
+        component = builtModule().createComponent();
         ASSERT_NE (component, nullptr);
     }
 
@@ -56,7 +39,6 @@ struct ComponentState : ::testing::Test
         return { fresh.begin() + 239, fresh.end() };
     }
 
-    static inline rawvst3::Module* module = nullptr;
     Vst::IComponent* component = nullptr;
 };
 
@@ -91,7 +73,7 @@ TEST_F (ComponentState, RoundTripKeepsValuesBytesAndBypass)
     ASSERT_EQ (rawvst3::restoreState (*component, state), kResultTrue);
     EXPECT_EQ (rawvst3::saveState (*component), state);
 
-    auto* second = module->createComponent();
+    auto* second = builtModule().createComponent();
     ASSERT_NE (second, nullptr);
     rawvst3::restoreState (*second, rawvst3::saveState (*component));
     EXPECT_EQ (rawvst3::saveState (*second), state);

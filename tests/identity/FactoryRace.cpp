@@ -4,7 +4,9 @@
 //
 //   tovalen-factory-race BUNDLE
 //
-// Exits with the number of threads that saw anything else, so 0 is a pass.
+// When every thread saw them, prints "COMPLETE RECORDS ON EVERY THREAD" as its
+// last line and exits with 0; otherwise exits with the number of threads that
+// saw anything else.
 
 #include "RawVst3Module.h"
 
@@ -70,6 +72,9 @@ int main (int argc, char** argv)
 
     for (auto& thread : threads)
         thread.join();
+
+    if (failures.load() == 0)
+        std::printf ("COMPLETE RECORDS ON EVERY THREAD\n");
 
     return failures.load();
 }

@@ -1,4 +1,5 @@
-#include "RawVst3Module.h"
+#include "BuiltModule.h"
+#include "ChildProgram.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/vsttypes.h"
@@ -10,7 +11,6 @@ using namespace Steinberg;
 
 namespace
 {
-const std::string bundle = TOVALEN_BUILT_BUNDLE;
 
 const unsigned char componentId[16] = { 0xAB, 0xCD, 0xEF, 0x01, 0x91, 0x82, 0xFA, 0xEB,
                                         0x42, 0x72, 0x56, 0x74, 0x54, 0x76, 0x6C, 0x6E };
@@ -56,17 +56,11 @@ void expectFullRecord (const Info& info, const ClassRecord& expected)
     EXPECT_TRUE (holdsExactly (info.sdkVersion, kVstVersionString));
 }
 
-struct Factory : ::testing::Test
+struct Factory : BuiltModuleTest
 {
-    static void SetUpTestSuite()
-    {
-        module = new rawvst3::Module (bundle);
-        ASSERT_TRUE (module->isLoaded()) << bundle;
-    }
-
     void SetUp() override
     {
-        factory = module->factory();
+        factory = builtModule().factory();
         ASSERT_NE (factory, nullptr);
     }
 
@@ -84,7 +78,6 @@ struct Factory : ::testing::Test
         return static_cast<Interface*> (obj);
     }
 
-    static inline rawvst3::Module* module = nullptr;
     IPluginFactory* factory = nullptr;
 };
 } // namespace
@@ -193,7 +186,7 @@ TEST_F (Factory, RefusesAnUnknownClass)
 // pulls a factory out from under another.
 TEST_F (Factory, EveryCallGetsAFactoryOfItsOwn)
 {
-    auto* second = module->factory();
+    auto* second = builtModule().factory();
     ASSERT_NE (second, nullptr);
     EXPECT_NE (second, factory);
 
@@ -213,10 +206,6 @@ TEST_F (Factory, EveryCallGetsAFactoryOfItsOwn)
 TEST (FactoryOnAFreshLoad, FirstCallsFromManyThreadsAllSeeCompleteRecords)
 {
     for (int run = 0; run < 20; ++run)
-    {
-        juce::ChildProcess race;
-        ASSERT_TRUE (race.start (juce::StringArray { TOVALEN_FACTORY_RACE, TOVALEN_BUILT_BUNDLE }));
-        const auto output = race.readAllProcessOutput();
-        EXPECT_EQ (race.getExitCode(), 0u) << "run " << run << ": " << output;
-    }
+        EXPECT_TRUE (ranToItsEnd ({ TOVALEN_FACTORY_RACE, TOVALEN_BUILT_BUNDLE }, "COMPLETE RECORDS ON EVERY THREAD"))
+            << "run " << run;
 }

@@ -4,6 +4,7 @@
 // the same time as the restore. Built with ThreadSanitizer, any unguarded
 // access the two make to the state's tree is reported.
 
+#include "BuiltModule.h"
 #include "RawVst3Plugin.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,7 @@ constexpr auto restoringTime = std::chrono::seconds (3);
 
 std::vector<char> blobOf (const std::string& root)
 {
-    const auto text = R"(<?xml version="1.0" encoding="UTF-8"?> )" + root;
-    std::vector<char> blob { 0x56, 0x43, 0x32, 0x21 };
-    const auto n = static_cast<std::uint32_t> (text.size());
-
-    for (int i = 0; i < 4; ++i)
-        blob.push_back (static_cast<char> ((n >> (8 * i)) & 0xFF));
-
-    blob.insert (blob.end(), text.begin(), text.end());
-    blob.push_back (0);
-    return blob;
+    return rawvst3::blobOf (R"(<?xml version="1.0" encoding="UTF-8"?> )" + root);
 }
 
 // The saved states a project or a preset may bring: the plug-in's own, value
@@ -48,21 +40,12 @@ const char* const roots[] = {
     R"(<PARAMETERS/>)",
 };
 
-struct RestoreUnderAutomation : ::testing::Test
-{
-    static void SetUpTestSuite()
-    {
-        module = new rawvst3::Module (TOVALEN_BUILT_BUNDLE);
-        ASSERT_TRUE (module->isLoaded());
-    }
-
-    static inline rawvst3::Module* module = nullptr;
-};
+struct RestoreUnderAutomation : BuiltModuleTest {};
 } // namespace
 
 TEST_F (RestoreUnderAutomation, StatesRestoreWhileTheAudioThreadAutomates)
 {
-    rawvst3::Plugin plugin (*module);
+    rawvst3::Plugin plugin (builtModule());
     ASSERT_TRUE (plugin.isReady());
     auto& component = plugin.getComponent();
 

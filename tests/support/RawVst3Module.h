@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -157,20 +158,27 @@ public:
     // A factory with one reference that the caller releases.
     Steinberg::IPluginFactory* factory() const { return getFactory(); }
 
-    // A new, initialised audio component, or null.
-    Steinberg::Vst::IComponent* createComponent() const
+    // A new, initialised object of the class with this index in the
+    // factory, asked for the interface, or null.
+    template <typename Interface>
+    Interface* create (Steinberg::int32 classIndex, const Steinberg::TUID iid) const
     {
         auto* f = factory();
         Steinberg::PClassInfo info {};
-        Steinberg::Vst::IComponent* component = nullptr;
+        Interface* object = nullptr;
 
-        if (f->getClassInfo (0, &info) == Steinberg::kResultOk
-            && f->createInstance (info.cid, Steinberg::Vst::IComponent_iid, reinterpret_cast<void**> (&component))
-                   == Steinberg::kResultOk)
-            component->initialize (nullptr);
+        if (f->getClassInfo (classIndex, &info) == Steinberg::kResultOk
+            && f->createInstance (info.cid, iid, reinterpret_cast<void**> (&object)) == Steinberg::kResultOk)
+            object->initialize (nullptr);
 
         f->release();
-        return component;
+        return object;
+    }
+
+    // A new, initialised audio component, or null.
+    Steinberg::Vst::IComponent* createComponent() const
+    {
+        return create<Steinberg::Vst::IComponent> (0, Steinberg::Vst::IComponent_iid);
     }
 
     static void destroy (Steinberg::Vst::IComponent* component)
@@ -187,6 +195,20 @@ private:
     bool entered = false;
     Steinberg::IPluginFactory* (PLUGIN_API* getFactory) () = nullptr;
 };
+
+// The plug-in's own blob around a text: magic, length, text, zero byte.
+inline std::vector<char> blobOf (const std::string& text)
+{
+    std::vector<char> blob { 0x56, 0x43, 0x32, 0x21 };
+    const auto n = static_cast<std::uint32_t> (text.size());
+
+    for (int i = 0; i < 4; ++i)
+        blob.push_back (static_cast<char> ((n >> (8 * i)) & 0xFF));
+
+    blob.insert (blob.end(), text.begin(), text.end());
+    blob.push_back (0);
+    return blob;
+}
 
 inline std::vector<char> saveState (Steinberg::Vst::IComponent& component)
 {

@@ -96,13 +96,28 @@ private:
     size_t used = 0;
 };
 
+// A 32-bit block as a host hands it over, one bus each way.
+inline Steinberg::Vst::ProcessData processData (Steinberg::Vst::AudioBusBuffers& in, Steinberg::Vst::AudioBusBuffers& out,
+                                                Steinberg::int32 numSamples)
+{
+    Steinberg::Vst::ProcessData data {};
+    data.processMode = Steinberg::Vst::kRealtime;
+    data.symbolicSampleSize = Steinberg::Vst::kSample32;
+    data.numSamples = numSamples;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &in;
+    data.outputs = &out;
+    return data;
+}
+
 class Plugin
 {
 public:
     static constexpr int blockSize = 256;
 
     explicit Plugin (const Module& module)
-        : component (module.createComponent()), controller (createController (module))
+        : component (module.createComponent()),
+          controller (module.create<Steinberg::Vst::IEditController> (1, Steinberg::Vst::IEditController_iid))
     {
         if (component == nullptr || controller == nullptr
             || component->queryInterface (Steinberg::Vst::IAudioProcessor_iid, reinterpret_cast<void**> (&processor))
@@ -166,33 +181,12 @@ public:
         in.numChannels = out.numChannels = 2;
         in.channelBuffers32 = out.channelBuffers32 = channels.data();
 
-        Steinberg::Vst::ProcessData data {};
-        data.processMode = Steinberg::Vst::kRealtime;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numSamples = numSamples;
-        data.numInputs = data.numOutputs = 1;
-        data.inputs = &in;
-        data.outputs = &out;
+        auto data = processData (in, out, numSamples);
         data.inputParameterChanges = changes;
         return processor->process (data);
     }
 
 private:
-    static Steinberg::Vst::IEditController* createController (const Module& module)
-    {
-        auto* factory = module.factory();
-        Steinberg::PClassInfo info {};
-        Steinberg::Vst::IEditController* result = nullptr;
-
-        if (factory->getClassInfo (1, &info) == Steinberg::kResultOk
-            && factory->createInstance (info.cid, Steinberg::Vst::IEditController_iid, reinterpret_cast<void**> (&result))
-                   == Steinberg::kResultOk)
-            result->initialize (nullptr);
-
-        factory->release();
-        return result;
-    }
-
     static std::string titleOf (const Steinberg::Vst::ParameterInfo& info)
     {
         std::string title;
