@@ -5,10 +5,10 @@
 // access the two make to the state's tree is reported.
 
 #include "BuiltModule.h"
+#include "Noise.h"
 #include "RawVst3Plugin.h"
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <chrono>
@@ -62,26 +62,28 @@ TEST_F (RestoreUnderAutomation, StatesRestoreWhileTheAudioThreadAutomates)
         states.push_back (std::move (state));
     }
 
+    std::vector<Vst::ParamID> automated;
+
+    for (const auto* title : { "Wet", "Decay", "Width", "Auto", "Mode" })
+        automated.push_back (plugin.idOf (title));
+
     std::atomic<bool> stop { false };
     std::atomic<long> blocks { 0 };
 
     std::thread audio ([&] {
         juce::Random random (7);
-        std::vector<float> left (rawvst3::Plugin::blockSize), right (rawvst3::Plugin::blockSize);
+        juce::AudioBuffer<float> block (2, rawvst3::Plugin::blockSize);
         rawvst3::ParameterChanges changes;
 
         while (! stop.load())
         {
             changes.clear();
 
-            for (const auto* title : { "Wet", "Decay", "Width", "Auto", "Mode" })
-                changes.set (plugin.idOf (title), random.nextDouble());
+            for (const auto id : automated)
+                changes.set (id, random.nextDouble());
 
-            for (auto* channel : { &left, &right })
-                for (auto& sample : *channel)
-                    sample = 0.5f * (2.0f * random.nextFloat() - 1.0f);
-
-            plugin.process ({ left.data(), right.data() }, rawvst3::Plugin::blockSize, &changes);
+            fillNoise (block, random, 0.5f);
+            plugin.process ({ block.getWritePointer (0), block.getWritePointer (1) }, rawvst3::Plugin::blockSize, &changes);
             ++blocks;
         }
     });
