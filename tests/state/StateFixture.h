@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "StateText.h"
 
 #include <gtest/gtest.h>
 
@@ -55,22 +56,6 @@ struct StateProbe : juce::AudioProcessorListener
     void restore (const juce::MemoryBlock& block)
     {
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-    }
-
-    // A blob as the plug-in writes it, around any text.
-    static juce::MemoryBlock blobOf (const std::string& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt (static_cast<int> (text.size()));
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
-
-    static std::string withHeader (const std::string& root)
-    {
-        return R"(<?xml version="1.0" encoding="UTF-8"?> )" + root;
     }
 
     TovalenHalvaneAudioProcessor processor;
