@@ -67,6 +67,11 @@ set_state = [blob(t) for t in texts] + [
 hidden = header + root(param("WET", "0.9") + '<a b=c "' + "<x>" * 300 + "</x>" * 300 + '"/>')
 set_state.append(blob(hidden))
 
+# An entity name that the parser reads again as markup of its own, with
+# references of every kind inside, its error undone by an unknown entity.
+markup_name = header + root(param("WET", "0.9") + '&<a b="&amp;&#65;&z;">x&&#60;<c/>;&zz;')
+set_state.append(blob(markup_name))
+
 component_state = []
 for i, b in enumerate(set_state[:len(texts)]):
     component_state.append(b + record(i % 2 == 1))
@@ -75,6 +80,7 @@ for size in (0x7FFFFFFFFFFFFF00, 0xFFFFFFFFFFFFFFFF, 30, 1000):
     component_state.append(damaged[:-23] + struct.pack("<Q", size) + b"JUCEPrivateData")
 component_state.append(record(False))
 component_state.append(blob(hidden) + record(False))
+component_state.append(blob(markup_name) + record(True))
 component_state.append(b"\xff" * 8 + b"JUCEPrivateData")
 
 

@@ -1,7 +1,8 @@
 #include "StateBlob.h"
 
-#include "ValueText.h"
+#include "StateXml.h"
 #include "XmlDepth.h"
+#include "XmlParserWork.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,44 +19,35 @@ constexpr int headerSize = 8;
 // host thread's stack.
 constexpr int maximumDepth = 256;
 
-std::unique_ptr<juce::XmlElement> toXml (const juce::ValueTree& tree)
-{
-    auto element = std::make_unique<juce::XmlElement> (tree.getType());
+// The parser takes a few steps for each character of any text that the
+// plug-in writes, or that a person edits by hand. Shapes that send it over
+// the same stretch again and again (a "&" that no ";" ends, references all
+// through a long attribute value, a closing tag without its ">" under deep
+// nesting) take steps that grow with the square of the text. At least 16 M
+// steps are allowed (tens of milliseconds), and 16 for each byte of a longer
+// text, so the time a state may take grows no faster than the state.
+constexpr juce::int64 stepsAllowed = 1 << 24;
+constexpr juce::int64 stepsPerCharacter = 16;
 
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-    {
-        const auto name = tree.getPropertyName (i);
-        const auto& value = tree.getProperty (name);
-        const auto isNumber = value.isDouble() || value.isInt() || value.isInt64() || value.isBool();
-        element->setAttribute (name, isNumber ? formatValueText (static_cast<double> (value)) : value.toString());
-    }
+// Far more distinct tag and attribute names than any state holds. The
+// framework's parser adds each new one to its sorted string pool, which
+// moves all those after it.
+constexpr int maximumNames = 8192;
 
-    for (const auto& child : tree)
-        element->addChildElement (toXml (child).release());
-
-    return element;
-}
-
-juce::ValueTree fromXml (const juce::XmlElement& element)
-{
-    juce::ValueTree tree (element.getTagName());
-
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        tree.setProperty (element.getAttributeName (i), element.getAttributeValue (i), nullptr);
-
-    for (const auto* child : element.getChildIterator())
-        if (! child->isTextElement())
-            tree.appendChild (fromXml (*child), nullptr);
-
-    return tree;
-}
+// The framework's trees tell a node's every ancestor, or every descendant,
+// when it is added or let go of, so building a tree or letting it go costs
+// the ancestors of all its elements added up: on a restore, and for the copy
+// that every save makes. The plug-in's own elements have one ancestor each.
+constexpr juce::int64 ancestorsAllowed = 1 << 20;
+constexpr juce::int64 ancestorsPerCharacter = 1;
 
 // True for text that the framework's parser can take without harm: no
 // document type declaration (whose entities it would expand without bound),
 // no "<?" but the leading declaration (anywhere else it can send the parser
 // round in circles), no character reference that runs into the end of the
-// text or of an entity name, and no element nested deeper than maximumDepth
-// however the markup may hide it.
+// text or of an entity name, no element nested deeper than maximumDepth
+// however the markup may hide it, and no more work for the parser than the
+// text's length warrants.
 bool isSafeToParse (const juce::String& parsedText)
 {
     const auto text = parsedText.toStdString();
@@ -91,13 +83,20 @@ bool isSafeToParse (const juce::String& parsedText)
     }
 
     const auto depth = measureXmlDepth (parsedText);
-    return ! depth.hasDeclaration && depth.levels <= maximumDepth;
+
+    if (depth.hasDeclaration || depth.levels > maximumDepth)
+        return false;
+
+    const auto length = static_cast<juce::int64> (text.size());
+    const XmlParserLimits limits { std::max (stepsAllowed, stepsPerCharacter * length), maximumNames, maximumDepth,
+                                   std::max (ancestorsAllowed, ancestorsPerCharacter * length) };
+    return measureParserWork (parsedText, limits).withinLimits;
 }
 } // namespace
 
 void writeStateBlob (const juce::ValueTree& tree, juce::MemoryBlock& destination)
 {
-    if (const auto xml = toXml (tree))
+    if (const auto xml = stateToXml (tree))
         juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }
 
@@ -144,5 +143,5 @@ juce::ValueTree readStateBlob (const void* data, int sizeInBytes)
     if (xml == nullptr)
         return {};
 
-    return fromXml (*xml);
+    return stateFromXml (*xml);
 }

@@ -4,6 +4,7 @@
 #include "ParameterGrid.h"
 #include "ValueText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,15 +39,13 @@ float defaultValue (const juce::RangedAudioParameter& parameter)
     return parameter.convertFrom0to1 (parameter.getDefaultValue());
 }
 
-// The entry that the value-tree state binds to a parameter: the last child
-// naming it, whatever its tag.
-juce::ValueTree entryFor (const juce::ValueTree& root, const juce::String& parameterID)
+// The plan of the parameter that an entry's "id" names, if any.
+template <typename Plans>
+auto* planFor (Plans& plans, const juce::var& id)
 {
-    for (auto i = root.getNumChildren(); --i >= 0;)
-        if (root.getChild (i).getProperty (idKey).toString() == parameterID)
-            return root.getChild (i);
-
-    return {};
+    const auto text = id.toString();
+    auto plan = std::find_if (plans.begin(), plans.end(), [&] (const Plan& p) { return p.parameter->paramID == text; });
+    return plan != plans.end() ? &*plan : nullptr;
 }
 
 std::vector<Plan> planValues (const juce::AudioProcessorValueTreeState& state, const juce::ValueTree& restored)
@@ -54,44 +53,38 @@ std::vector<Plan> planValues (const juce::AudioProcessorValueTreeState& state, c
     std::vector<Plan> plans;
 
     for (auto* p : state.processor.getParameters())
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+            parameter != nullptr && state.getParameter (parameter->paramID) == parameter)
+            plans.push_back ({ parameter, {}, currentValue (state, *parameter) });
+
+    // The value-tree state binds a parameter to the last child naming it,
+    // whatever its tag.
+    for (const auto& child : restored)
+        if (auto* plan = planFor (plans, child.getProperty (idKey)))
+            plan->entry = child;
+
+    for (auto& plan : plans)
     {
-        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
-
-        if (parameter == nullptr || state.getParameter (parameter->paramID) != parameter)
-            continue;
-
-        const auto entry = entryFor (restored, parameter->paramID);
-        auto target = entry.hasProperty (valueKey) ? readValueText (entry[valueKey].toString())
-                                                   : defaultValue (*parameter);
+        const auto& entry = plan.entry;
+        const auto& parameter = *plan.parameter;
+        auto target = entry.hasProperty (valueKey) ? readValueText (entry[valueKey].toString()) : defaultValue (parameter);
 
         // A value that is no number at all counts as no value.
         if (std::isnan (target))
-            target = defaultValue (*parameter);
+            target = defaultValue (parameter);
 
-        const auto current = currentValue (state, *parameter);
-        auto value = current;
+        const auto current = plan.value;
 
         if (! equalWithinTolerance (target, current))
         {
-            const auto onGrid = bringOntoGrid (*parameter, target);
+            const auto onGrid = bringOntoGrid (parameter, target);
 
             if (! equalWithinTolerance (onGrid, current))
-                value = onGrid;
+                plan.value = onGrid;
         }
-
-        plans.push_back ({ parameter, entry, value });
     }
 
     return plans;
-}
-
-const Plan* planFor (const std::vector<Plan>& plans, const juce::var& id)
-{
-    for (const auto& plan : plans)
-        if (plan.parameter->paramID == id.toString())
-            return &plan;
-
-    return nullptr;
 }
 
 // The value-tree state listens to its own tree and reads any value written
@@ -172,11 +165,11 @@ void restoreState (juce::AudioProcessorValueTreeState& state, juce::ValueTree re
 
     // Entries the state appended for parameters the tree lacked get their
     // value here when the state's own flush had nothing to write.
-    for (const auto& plan : plans)
+    for (auto i = childrenRead; i < state.state.getNumChildren(); ++i)
     {
-        auto entry = entryFor (state.state, plan.parameter->paramID);
+        auto entry = state.state.getChild (i);
 
-        if (! entry.hasProperty (valueKey) && state.state.indexOf (entry) >= childrenRead)
-            entry.setProperty (valueKey, static_cast<double> (currentValue (state, *plan.parameter)), nullptr);
+        if (const auto* plan = planFor (plans, entry.getProperty (idKey)); plan != nullptr && ! entry.hasProperty (valueKey))
+            entry.setProperty (valueKey, static_cast<double> (currentValue (state, *plan->parameter)), nullptr);
     }
 }

@@ -1,5 +1,7 @@
 #include "XmlDepth.h"
 
+#include "XmlNameCharacter.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -8,16 +10,6 @@ namespace
 {
 using Text = std::basic_string_view<juce::juce_wchar>;
 constexpr auto npos = Text::npos;
-
-// The parser's characters of tag and attribute names.
-bool isNameCharacter (juce::juce_wchar c)
-{
-    if (c < 128)
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || c == '_' || c == '-' || c == ':' || c == '.';
-
-    return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
-}
 
 // Follows the parser's reading with a count in place of its recursion.
 class Reader
@@ -47,7 +39,7 @@ public:
                 break;
         }
 
-        if (at (pos) == '<' && isNameCharacter (at (pos + 1)))
+        if (at (pos) == '<' && isXmlNameCharacter (at (pos + 1)))
             readElements();
         else if (pos < text.size())
             readLoosely (pos);
@@ -114,7 +106,7 @@ private:
 
             // Anything but an attribute here (a comment, a stray character)
             // the parser skips or takes as the end of the element.
-            if (! isNameCharacter (c))
+            if (! isXmlNameCharacter (c))
                 return readLoosely (pos);
 
             // A value without quotes ends the element without an error, and
@@ -210,7 +202,7 @@ private:
                 pos = end + 1;
                 return Step::closed;
             }
-            else if (isNameCharacter (at (pos + 1)))
+            else if (isXmlNameCharacter (at (pos + 1)))
                 return Step::element;
             else
                 return readLoosely (pos);
@@ -326,7 +318,7 @@ private:
 
     size_t endOfName (size_t i) const
     {
-        while (isNameCharacter (at (i)))
+        while (isXmlNameCharacter (at (i)))
             ++i;
 
         return i;

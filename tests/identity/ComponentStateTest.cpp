@@ -166,3 +166,68 @@ TEST_F (ComponentState, DeepNestingBehindAQuoteIsRefused)
         EXPECT_EQ (rawvst3::saveState (*component), before);
     }
 }
+
+// States of a few hundred kilobytes on which the framework's parser, or the
+// framework's trees, would hold the host up for seconds to minutes, on the
+// restore or on every save after it: refused where the time would grow with
+// the square of the state, restored and written back where it grows with the
+// state alone.
+TEST_F (ComponentState, StatesThatWouldHoldTheHostUpAreRefusedOrReadInTime)
+{
+    auto repeated = [] (const std::string& piece, int times) {
+        std::string result;
+        for (int i = 0; i < times; ++i)
+            result += piece;
+        return result;
+    };
+
+    std::string distinct;
+    for (int i = 0; i < 20000; ++i)
+        distinct += " a" + std::to_string (i) + "=\"\"";
+
+    const auto header = std::string (R"(<?xml version="1.0" encoding="UTF-8"?> )");
+
+    // the saved root's start where the state is read, none where it is refused
+    const struct { const char* name; std::string text; const char* saved; } cases[] = {
+        { "a & that no ; ends, 300000 times", header + "<PARAMETERS>" + std::string (300000, '&') + "</PARAMETERS>", nullptr },
+        { "100000 of them in an entity name that holds markup",
+          header + "<PARAMETERS>&<a>" + std::string (100000, '&') + ";</PARAMETERS>", nullptr },
+        { "20000 distinct attributes", header + "<PARAMETERS" + distinct + "/>", nullptr },
+        { "one attribute 40000 times", header + "<PARAMETERS" + repeated (" a=\"\"", 40000) + "/>",
+          R"(<PARAMETERS a=""><PARAM id="AUTO")" },
+        { "80000 empty children", header + "<PARAMETERS>" + repeated ("<P/>", 80000) + "</PARAMETERS>",
+          "<PARAMETERS><P/><P/>" },
+        { "198000 children with text before each",
+          header + "<PARAMETERS>" + repeated ("x<a/>", 198000) + "</PARAMETERS>", "<PARAMETERS><a/><a/>" },
+    };
+
+    const auto tail = freshTail();
+    auto withTail = [&] (std::vector<char> blob) {
+        blob.insert (blob.end(), tail.begin(), tail.end());
+        return blob;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_EQ (rawvst3::restoreState (*component, withTail (blobOf (withWet ("0.75")))), kResultTrue);
+        const auto before = rawvst3::saveState (*component);
+
+        rawvst3::restoreState (*component, withTail (blobOf (c.text)));
+        const auto after = rawvst3::saveState (*component);
+
+        if (c.saved == nullptr)
+        {
+            EXPECT_EQ (after, before);
+            continue;
+        }
+
+        // WET back at its default, as the state names no WET
+        const auto saved = std::string (after.begin(), after.end());
+        EXPECT_EQ (saved.find (c.saved), header.size() + 8);
+        EXPECT_NE (saved.find (R"(<PARAM id="WET" value="0.2999999821186066"/>)"), std::string::npos);
+
+        ASSERT_EQ (rawvst3::restoreState (*component, after), kResultTrue);
+        EXPECT_EQ (rawvst3::saveState (*component), after);
+    }
+}

@@ -4,6 +4,26 @@
 
 using SavedState = StateFixture;
 
+namespace
+{
+std::string repeated (const std::string& piece, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += piece;
+    return result;
+}
+
+// Pieces around the numbers from 0 up: distinct names.
+std::string numbered (const std::string& before, const std::string& after, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += before + std::to_string (i) + after;
+    return result;
+}
+} // namespace
+
 TEST_F (SavedState, FreshInstanceSavesTheKnownBlob)
 {
     const auto block = save();
@@ -86,9 +106,7 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
         return copy;
     };
 
-    auto deep = std::string();
-    for (int i = 0; i < 200000; ++i)
-        deep += "<a>";
+    const auto deep = repeated ("<a>", 200000);
 
     const struct { const char* name; juce::MemoryBlock blob; } cases[] = {
         { "empty", {} },
@@ -119,6 +137,27 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
           blobOf ("<!-- -->" + withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
         { "processing instruction inside, after blanks",
           blobOf ("  " + withHeader (R"(<PARAMETERS><?pi x?>x<PARAM id="WET" value="0.1"/></PARAMETERS>)")) },
+        // the parser would search, copy or append the same stretch again and
+        // again, for minutes on a state of a megabyte
+        { "a & that no ; ends, again and again",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>)" + std::string (20000, '&') + "</PARAMETERS>")) },
+        // the parser's error in the markup of the entity name is undone by
+        // its note of the unknown entity after it
+        { "every & inside an entity name that holds markup",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>&<a>)" + std::string (10000, '&') + ";&zz;</PARAMETERS>")) },
+        { "references all through a long value",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1" note=")" + repeated ("&amp;", 100000) + "\"/></PARAMETERS>")) },
+        { "a closing tag without its > under deep nesting",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>)" + repeated ("<a>", 255) + "</" + std::string (200000, 'x'))) },
+        // the framework's trees would take as long to build, and each save
+        // as long to copy and let go
+        { "a wide level under deep nesting",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>)" + repeated ("<a>", 254) + repeated ("<P/>", 5000)
+                              + repeated ("</a>", 254) + "</PARAMETERS>")) },
+        { "more distinct names than any state holds",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1"/>)" + numbered ("<t", "/>", 8193) + "</PARAMETERS>")) },
+        { "more attributes on one element than any state holds",
+          blobOf (withHeader (R"(<PARAMETERS><PARAM id="WET" value="0.1")" + numbered (" a", "=\"\"", 1025) + "/></PARAMETERS>")) },
     };
 
     for (const auto& c : cases)
@@ -130,20 +169,48 @@ TEST_F (SavedState, RefusedBlobsChangeNothing)
     }
 }
 
+// Large states, and states that the parser reads loosely, far from the
+// limits on what a restore may cost: restored and written back as they were
+// read, or in the plug-in's own spelling where they were not.
+TEST_F (SavedState, LargeStatesWithinTheLimitsAreWrittenBackAsRead)
+{
+    const auto entries = freshText.substr (freshText.find ("<PARAM "), freshText.rfind ("</") - freshText.find ("<PARAM "));
+    auto root = [&] (const std::string& inside) { return withHeader ("<PARAMETERS>" + entries + inside + "</PARAMETERS>"); };
+
+    const struct { const char* name; std::string text, saved; } cases[] = {
+        { "a thousand entries of no parameter",
+          root (numbered (R"(<ENTRY id="x)", R"(" value="0.5"/>)", 1000)), {} },
+        { "a thousand distinct tags", root (numbered ("<t", "/>", 1000)), {} },
+        { "1024 attributes on one element", root ("<MANY" + numbered (" a", "=\"1\"", 1024) + "/>"), {} },
+        { "2000 references in one value", root (R"(<N note=")" + repeated ("&amp;", 2000) + R"("/>)"), {} },
+        { "3000 characters beyond ASCII in one value", root (R"(<N note=")" + repeated ("&#233;", 3000) + R"("/>)"), {} },
+        { "100 elements 256 levels deep",
+          root (repeated ("<a>", 254) + repeated ("<P/>", 100) + repeated ("</a>", 254)), {} },
+        { "one attribute 40000 times, on the root",
+          withHeader ("<PARAMETERS" + repeated (R"( a="1")", 40000) + ">" + entries + "</PARAMETERS>"),
+          withHeader (R"(<PARAMETERS a="1">)" + entries + "</PARAMETERS>") },
+        { "a & that a ; ends, all through the text",
+          root ("<N>" + repeated ("a&b;", 20000) + "</N>"), root ("<N/>") },
+        { "a closing tag cut short at the end", root ("").substr (0, root ("").size() - 1), root ("") },
+    };
+
+    for (const auto& c : cases)
+    {
+        restore (blobOf (c.text));
+        EXPECT_EQ (savedText(), c.saved.empty() ? c.text : c.saved) << c.name;
+        EXPECT_TRUE (reported.empty()) << c.name;
+
+        restore (blobOf (freshText));
+    }
+}
+
 // Nesting that a reader of the text misses unless it reads it as the
 // framework's parser does: 300 levels hidden behind a quote, an odd spelling
 // or an odd reference, each closed again so that the parser reads the whole
 // text without an error, beside a WET entry that would otherwise restore.
 TEST_F (SavedState, HiddenNestingIsRefused)
 {
-    auto repeat = [] (const std::string& s, int times) {
-        std::string result;
-        for (int i = 0; i < times; ++i)
-            result += s;
-        return result;
-    };
-
-    const auto nest = repeat ("<x>", 300) + repeat ("</x>", 300);
+    const auto nest = repeated ("<x>", 300) + repeated ("</x>", 300);
     const std::string wet = R"(<PARAM id="WET" value="0.9"/>)";
     auto root = [&] (const std::string& children) { return withHeader ("<PARAMETERS>" + wet + children + "</PARAMETERS>"); };
 
@@ -156,8 +223,8 @@ TEST_F (SavedState, HiddenNestingIsRefused)
         { "a quote in a closing tag", root ("<a></a \"" + nest + "\">") },
         { "a quote in a comment inside a tag", root ("<a <!-- \" --> b=\"1\">" + nest + "\"</a>") },
         { "a character reference that takes the < of the closing tag after it",
-          root (repeat ("<x>&#x</x>", 300) + repeat ("</x>", 300) + ";") },
-        { "an over-long spelling of <", root (repeat ("\xC0\xBCx>", 300) + repeat ("\xC0\xBC/x>", 300)) },
+          root (repeated ("<x>&#x</x>", 300) + repeated ("</x>", 300) + ";") },
+        { "an over-long spelling of <", root (repeated ("\xC0\xBCx>", 300) + repeated ("\xC0\xBC/x>", 300)) },
     };
 
     for (const auto& c : cases)

@@ -1,3 +1,4 @@
+#include "MarkupSoup.h"
 #include "StateBlob.h"
 #include "XmlDepth.h"
 
@@ -38,82 +39,24 @@ void expectCovers (const juce::String& text, int& parsed)
         EXPECT_GE (measureXmlDepth (text).levels, depthOf (*xml)) << text;
     }
 }
-
-// A hexadecimal reference whose digits run into a ";" or the end: inside an
-// entity name, or at the end, the parser reads past the end of its text.
-bool runsIntoAnEnd (const juce::String& text)
-{
-    for (auto at = text.indexOf ("&#x"); at >= 0; at = text.indexOf (at + 1, "&#x"))
-    {
-        auto end = at + 3;
-        while (juce::CharacterFunctions::getHexDigitValue (text[end]) >= 0)
-            ++end;
-
-        if (text[end] == 0 || text[end] == ';')
-            return true;
-    }
-
-    return false;
-}
 } // namespace
 
-// Token soups, and plain markup with a few tokens dropped in anywhere: every
-// way the parser reads a quote, an unquoted value, a comment, CDATA, a
-// reference or a stray character, in every order. No "<?" (the parser can go
-// round in circles on it) and no "&#x" that runs into a ";" or the end; the
-// state reader refuses both before it measures.
 TEST (XmlDepth, NeverBelowTheParsersDepth)
 {
-    const char* tokens[] = {
-        "<a", "<b", "<a>", "<b>", ">", "/>", "</a>", "</b>", "</", "<", " ", "\t", "\n", " b=", "=", "c", "\"", "'",
-        "<!--", "-->", "<![CDATA[", "]]>", "<!x", "text", "&amp;", "&LT;", "&#60;", "&#x3C;", "&zz;", "&", ";",
-        "&#x", "&#1", "\xc3\xa9", "-", ":", "/",
+    const MarkupPieces pieces {
+        { "<a", "<b", "<a>", "<b>", ">", "/>", "</a>", "</b>", "</", "<", " ", "\t", "\n", " b=", "=", "c", "\"", "'",
+          "<!--", "-->", "<![CDATA[", "]]>", "<!x", "text", "&amp;", "&LT;", "&#60;", "&#x3C;", "&zz;", "&", ";",
+          "&#x", "&#1", "\xc3\xa9", "-", ":", "/" },
+        { "<a>", "<b c=\"1\">", "<a d='2' e = \"'\">" },
+        { "<c/>", "<d f=\"/>\" g='</a>'/>", "text", "<!-- </a> -->", "<![CDATA[</a>]]>", "&amp;", "&#60;" },
     };
-    const char* opening[] = { "<a>", "<b c=\"1\">", "<a d='2' e = \"'\">" };
-    const char* inside[] = { "<c/>", "<d f=\"/>\" g='</a>'/>", "text", "<!-- </a> -->", "<![CDATA[</a>]]>", "&amp;", "&#60;" };
 
     juce::Random random (15);
-    auto any = [&] (const auto& list) { return juce::String::fromUTF8 (list[random.nextInt ((int) std::size (list))]); };
     int parsed = 0;
 
     for (int round = 0; round < 200000; ++round)
-    {
-        juce::String text ("<a");
-        auto open = 1;
-
-        if (round % 2 == 0)
-        {
-            for (auto i = random.nextInt (20); i >= 0; --i)
-                text += any (tokens);
-        }
-        else
-        {
-            text += ">";
-
-            for (auto i = random.nextInt (20); i >= 0; --i)
-            {
-                if (const auto kind = random.nextInt (3); kind == 0)
-                    text += any (inside);
-                else if (kind == 1 || open == 1)
-                    text += any (opening), ++open;
-                else
-                    text += "</a>", --open;
-            }
-
-            for (auto i = random.nextInt (3); i >= 0; --i)
-            {
-                const auto at = random.nextInt (text.length() + 1);
-                text = text.substring (0, at) + any (tokens) + text.substring (at);
-            }
-        }
-
-        // closing tags for whatever may still be open, so that more texts
-        // read without an error
-        text += juce::String::repeatedString ("</a>", 20);
-
-        if (! runsIntoAnEnd (text))
+        if (const auto text = markupSoup (random, round, pieces); isSafeForTheParser (text))
             expectCovers (text, parsed);
-    }
 
     EXPECT_GT (parsed, 40000);
 }
