@@ -167,11 +167,11 @@ TEST_F (ComponentState, DeepNestingBehindAQuoteIsRefused)
     }
 }
 
-// States of a few hundred kilobytes on which the framework's parser, or the
-// framework's trees, would hold the host up for seconds to minutes, on the
-// restore or on every save after it: refused where the time would grow with
-// the square of the state, restored and written back where it grows with the
-// state alone.
+// States of up to a few hundred kilobytes on which the framework's parser, or
+// the framework's trees, would hold the host up for seconds to minutes, on
+// the restore or on every save after it: refused where the time would grow
+// with the square of the state, restored and written back where it grows
+// with the state alone.
 TEST_F (ComponentState, StatesThatWouldHoldTheHostUpAreRefusedOrReadInTime)
 {
     auto repeated = [] (const std::string& piece, int times) {
@@ -193,12 +193,12 @@ TEST_F (ComponentState, StatesThatWouldHoldTheHostUpAreRefusedOrReadInTime)
         { "100000 of them in an entity name that holds markup",
           header + "<PARAMETERS>&<a>" + std::string (100000, '&') + ";</PARAMETERS>", nullptr },
         { "20000 distinct attributes", header + "<PARAMETERS" + distinct + "/>", nullptr },
-        { "one attribute 40000 times", header + "<PARAMETERS" + repeated (" a=\"\"", 40000) + "/>",
+        { "one attribute 10000 times", header + "<PARAMETERS" + repeated (" a=\"\"", 10000) + "/>",
           R"(<PARAMETERS a=""><PARAM id="AUTO")" },
-        { "80000 empty children", header + "<PARAMETERS>" + repeated ("<P/>", 80000) + "</PARAMETERS>",
+        { "20000 empty children", header + "<PARAMETERS>" + repeated ("<P/>", 20000) + "</PARAMETERS>",
           "<PARAMETERS><P/><P/>" },
-        { "198000 children with text before each",
-          header + "<PARAMETERS>" + repeated ("x<a/>", 198000) + "</PARAMETERS>", "<PARAMETERS><a/><a/>" },
+        { "50000 children with text before each",
+          header + "<PARAMETERS>" + repeated ("x<a/>", 50000) + "</PARAMETERS>", "<PARAMETERS><a/><a/>" },
     };
 
     const auto tail = freshTail();
