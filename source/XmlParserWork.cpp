@@ -84,12 +84,9 @@ private:
 
         if (startsWith (pos, "<?xml"))
         {
-            const auto headerEnd = search (instructionEnds, 2);
-
-            if (headerEnd == npos)
+            if (! skipPast (instructionEnds, 2))
                 return false;
 
-            pos = headerEnd + 2;
             skipNextWhiteSpace();
         }
 
@@ -122,30 +119,26 @@ private:
                 if (at (pos + 1) == '!' && at (pos + 2) == '-' && at (pos + 3) == '-')
                 {
                     pos += 4;
-                    const auto closeComment = search (commentEnds, 3);
 
-                    if (closeComment == npos)
+                    if (! skipPast (commentEnds, 3))
                     {
                         outOfData = true;
                         break;
                     }
 
-                    pos = closeComment + 3;
                     continue;
                 }
 
                 if (at (pos + 1) == '?')
                 {
                     pos += 2;
-                    const auto closeBracket = search (instructionEnds, 2);
 
-                    if (closeBracket == npos)
+                    if (! skipPast (instructionEnds, 2))
                     {
                         outOfData = true;
                         break;
                     }
 
-                    pos = closeBracket + 2;
                     continue;
                 }
             }
@@ -339,11 +332,7 @@ private:
 
                 if (c1 == '/')
                 {
-                    const auto closeTag = search (closingBrackets, 1);
-
-                    if (closeTag != npos)
-                        pos = closeTag + 1;
-
+                    skipPast (closingBrackets, 1);
                     break;
                 }
 
@@ -400,16 +389,14 @@ private:
                 if (at (pos + 1) == '!' && at (pos + 2) == '-' && at (pos + 3) == '-')
                 {
                     pos += 4;
-                    const auto closeComment = search (commentEnds, 3);
 
-                    if (closeComment == npos)
+                    if (! skipPast (commentEnds, 3))
                     {
                         setLastError (false);
                         outOfData = true;
                         return false;
                     }
 
-                    pos = closeComment + 3;
                     continue;
                 }
 
@@ -564,16 +551,15 @@ private:
         }
 
         const auto entityNameStart = pos;
-        const auto closingSemiColon = search (semicolons, 1);
 
-        if (closingSemiColon == npos)
+        if (! skipPast (semicolons, 1))
         {
             outOfData = true;
             append (length, 1);
             return npos;
         }
 
-        pos = closingSemiColon + 1;
+        const auto closingSemiColon = pos - 1;
 
         // The name is copied, then appended whole, or taken as it is by an
         // empty value.
@@ -610,14 +596,23 @@ private:
         spend (1);
     }
 
-    // Every character of the stretch is looked at, up to and including the
-    // piece found, or up to the end.
-    size_t search (const Positions& positions, size_t pieceLength)
+    // Moves just past the next piece at or after `pos`, as the parser does
+    // with every piece that it finds; false, and no move, when there is none.
+    // Every character is looked at, up to and including the piece found, or
+    // up to the end.
+    bool skipPast (const Positions& positions, size_t pieceLength)
     {
         const auto next = std::lower_bound (positions.begin(), positions.end(), pos);
-        const auto found = next != positions.end() && *next + pieceLength <= end ? static_cast<size_t> (*next) : npos;
-        spend (static_cast<juce::int64> (found != npos ? found + pieceLength - pos : end - std::min (pos, end)));
-        return found;
+
+        if (next == positions.end() || *next + pieceLength > end)
+        {
+            spend (static_cast<juce::int64> (end - std::min (pos, end)));
+            return false;
+        }
+
+        spend (static_cast<juce::int64> (*next + pieceLength - pos));
+        pos = *next + pieceLength;
+        return true;
     }
 
     // A String grows by finding its end and copying what it holds into a new

@@ -29,17 +29,6 @@ double millisecondsOf (const std::function<void()>& work)
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
 
-std::string repeated (const std::string& piece, size_t times)
-{
-    std::string result;
-    result.reserve (piece.size() * times);
-
-    for (size_t i = 0; i < times; ++i)
-        result += piece;
-
-    return result;
-}
-
 // Distinct names that come in descending order, each new one sorting before
 // all the others.
 std::string descendingNames (const std::string& before, const std::string& after, size_t count)

@@ -6,14 +6,6 @@ using SavedState = StateFixture;
 
 namespace
 {
-std::string repeated (const std::string& piece, int times)
-{
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += piece;
-    return result;
-}
-
 // Pieces around the numbers from 0 up: distinct names.
 std::string numbered (const std::string& before, const std::string& after, int count)
 {

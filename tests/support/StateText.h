@@ -20,3 +20,15 @@ inline std::string withHeader (const std::string& root)
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?> )" + root;
 }
+
+// A piece of text, byte for byte, so many times over.
+inline std::string repeated (const std::string& piece, size_t times)
+{
+    std::string result;
+    result.reserve (piece.size() * times);
+
+    for (size_t i = 0; i < times; ++i)
+        result += piece;
+
+    return result;
+}
